@@ -1,0 +1,100 @@
+#include "link/os/linux/linux_memory.h"
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr uint64_t kPageSize = 4096;
+
+// pid -1 stands for this process; the kernel calls take the real pid.
+pid_t RealPid(int32_t pid) { return pid == -1 ? getpid() : static_cast<pid_t>(pid); }
+
+std::string ProcPath(pid_t pid, const char* leaf) {
+  return "/proc/" + std::to_string(pid) + "/" + leaf;
+}
+
+// Walks /proc/PID/maps and calls `visit(start, end)` for each mapping until it returns false.
+template <typename Visit>
+bool ForEachMapping(pid_t pid, Visit visit) {
+  const int fd = open(ProcPath(pid, "maps").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[8192];
+  std::string pending;
+  bool more = true;
+  ssize_t got;
+  while (more && (got = read(fd, buffer, sizeof buffer)) > 0) {
+    pending.append(buffer, static_cast<size_t>(got));
+    size_t line_start = 0;
+    for (size_t nl; more && (nl = pending.find('\n', line_start)) != std::string::npos;
+         line_start = nl + 1) {
+      unsigned long long start = 0, end = 0;
+      if (std::sscanf(pending.c_str() + line_start, "%llx-%llx", &start, &end) == 2) {
+        more = visit(uint64_t{start}, uint64_t{end});
+      }
+    }
+    pending.erase(0, line_start);
+  }
+  close(fd);
+  return true;
+}
+
+// True when every byte of [address, address + size) lies in some mapping.
+bool FullyMapped(pid_t pid, uint64_t address, uint64_t size) {
+  uint64_t covered_to = address;
+  const uint64_t end = address + size;
+  ForEachMapping(pid, [&](uint64_t start, uint64_t stop) {
+    if (start <= covered_to && covered_to < stop) covered_to = stop;
+    return covered_to < end && start <= covered_to;
+  });
+  return covered_to >= end;
+}
+
+bool WriteThroughProcMem(pid_t pid, uint32_t address, const void* data, size_t size) {
+  const int fd = open(ProcPath(pid, "mem").c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t written = pwrite(fd, data, size, static_cast<off_t>(address));
+  close(fd);
+  return written == static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+bool LinuxMemory::Read(int32_t pid, uint32_t address, void* out, size_t size) {
+  iovec local{out, size};
+  iovec remote{reinterpret_cast<void*>(static_cast<uintptr_t>(address)), size};
+  return process_vm_readv(RealPid(pid), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+bool LinuxMemory::Write(int32_t pid, uint32_t address, const void* data, size_t size) {
+  const pid_t real = RealPid(pid);
+  // A write that crosses a page boundary could land half in memory and half in a hole; the
+  // kernel would then have written the first part. Refuse it whole unless every byte is mapped
+  // (checked only for such writes, so the usual small write costs one system call).
+  const bool crosses_page = (address % kPageSize) + size > kPageSize;
+  if (crosses_page && !FullyMapped(real, address, size)) return false;
+  iovec local{const_cast<void*>(data), size};
+  iovec remote{reinterpret_cast<void*>(static_cast<uintptr_t>(address)), size};
+  const ssize_t written = process_vm_writev(real, &local, 1, &remote, 1, 0);
+  if (written == static_cast<ssize_t>(size)) return true;
+  // A fault on memory that is mapped means a page without write permission (the game's
+  // code); the game's platform writes there for a debugger, and so does /proc/PID/mem.
+  // Unmapped memory, a vanished process or a refused permission stay failures.
+  const bool faulted = written >= 0 || errno == EFAULT;
+  if (!faulted || !FullyMapped(real, address, size)) return false;
+  return WriteThroughProcMem(real, address, data, size);
+}
+
+std::optional<MemoryRegion> LinuxMemory::RegionOf(int32_t pid, uint32_t address) {
+  std::optional<MemoryRegion> found;
+  ForEachMapping(RealPid(pid), [&](uint64_t start, uint64_t end) {
+    if (start <= address && address < end) found = MemoryRegion{start, end - start};
+    return !found && start <= address;
+  });
+  return found;
+}

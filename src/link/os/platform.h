@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+#include "link/memory_backend.h"
+
+// The platform's implementations of the link interfaces, chosen once at start-up. Only the
+// files under link/os/ know which platform they are built for.
+std::unique_ptr<MemoryBackend> CreatePlatformMemory();

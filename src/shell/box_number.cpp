@@ -1,0 +1,65 @@
+#include "shell/box_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipDigits(std::string_view s, size_t at) {
+  while (at < s.size() && IsDigit(s[at])) ++at;
+  return at;
+}
+
+}  // namespace
+
+int32_t BoxNumber(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+
+  // Longest prefix of the form digits[.digits][e[sign]digits] with at least one digit.
+  const size_t start = at;
+  size_t end = SkipDigits(text, at);
+  size_t digits = end - start;
+  if (end < text.size() && text[end] == '.') {
+    const size_t fraction_end = SkipDigits(text, end + 1);
+    digits += fraction_end - end - 1;
+    end = fraction_end;
+  }
+  if (digits == 0) return 0;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    size_t exponent = end + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    const size_t exponent_end = SkipDigits(text, exponent);
+    if (exponent_end > exponent) end = exponent_end;
+  }
+
+  double magnitude = 0;
+  const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, magnitude);
+  (void)ptr;
+  if (error == std::errc::result_out_of_range) {
+    // Too large or too small for a double: the exponent's sign tells which.
+    const bool tiny = text.substr(start, end - start).find("e-") != std::string_view::npos ||
+                      text.substr(start, end - start).find("E-") != std::string_view::npos;
+    magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  const double value = std::trunc(negative ? -magnitude : magnitude);
+  if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (value <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t BoxNumber(const QString& text) {
+  // Only ASCII takes part in a number; anything else ends it, as any other character would.
+  const QByteArray latin = text.toLatin1();
+  return BoxNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
+}

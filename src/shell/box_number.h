@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+// The one conversion from a box's decimal text to the 32-bit value written to the game.
+// The text may start with ASCII blanks; then an optional sign, digits with an optional
+// fraction and an optional exponent ("1e3" is 1000). Whatever follows the number is ignored
+// ("12abc" gives 12, "0509" gives 509). The value is truncated toward zero ("-0.9" gives 0)
+// and held at the 32-bit limits instead of wrapping ("99999999999" gives 2147483647).
+// Text that does not start with a number ("", "abc", "-", ".") gives 0.
+int32_t BoxNumber(std::string_view text);
+int32_t BoxNumber(const QString& text);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "link/memory_backend.h"
+
+// Game memory for unit tests: sparse zero-filled regions at absolute 32-bit addresses.
+// Unmapped addresses fail, a transfer that runs past a region's end fails whole, and every
+// write through the backend is recorded so tests can prove that a refresh wrote nothing.
+// Poke/Peek arrange and inspect memory directly and are not recorded.
+class FakeGameMemory final : public MemoryBackend {
+ public:
+  struct WriteRecord {
+    uint32_t address;
+    std::string bytes;
+  };
+
+  void Map(uint32_t base, uint32_t size);
+  // Every later call fails, as for a game that has exited.
+  void SetGone(bool gone) { gone_ = gone; }
+
+  void PokeBytes(uint32_t address, std::string_view bytes);
+  void Poke32(uint32_t address, int32_t value);
+  void PokeFloat(uint32_t address, float value);
+  void Poke8(uint32_t address, uint8_t value);
+  std::string PeekBytes(uint32_t address, size_t size) const;
+  int32_t Peek32(uint32_t address) const;
+  float PeekFloat(uint32_t address) const;
+  uint8_t Peek8(uint32_t address) const;
+
+  const std::vector<WriteRecord>& writes() const { return writes_; }
+  void ClearWrites() { writes_.clear(); }
+  int reads() const { return reads_; }
+  uint64_t bytesRead() const { return bytes_read_; }
+
+  bool Read(int32_t pid, uint32_t address, void* out, size_t size) override;
+  bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
+  std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
+
+ private:
+  // The region wholly holding [address, address + size), or nullptr.
+  std::string* Find(uint32_t address, size_t size, uint32_t* offset);
+  const std::string* Find(uint32_t address, size_t size, uint32_t* offset) const;
+
+  std::map<uint32_t, std::string> regions_;  // base -> bytes
+  std::vector<WriteRecord> writes_;
+  int reads_ = 0;
+  uint64_t bytes_read_ = 0;
+  bool gone_ = false;
+};
