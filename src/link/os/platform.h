@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "link/memory_backend.h"
+#include "link/window_list.h"
 
 // The platform's implementations of the link interfaces, chosen once at start-up. Only the
 // files under link/os/ know which platform they are built for.
 std::unique_ptr<MemoryBackend> CreatePlatformMemory();
+std::unique_ptr<WindowListBackend> CreatePlatformWindowList();

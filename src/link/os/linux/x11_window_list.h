@@ -1,0 +1,28 @@
+#pragma once
+
+#include "link/window_list.h"
+
+struct _XDisplay;
+
+// The X11 desktop as the window list: the root window's children in the order the server
+// lists them, each seen through its client window (a window manager may frame it). Visible
+// means mapped and viewable; the class is WM_CLASS, the title _NET_WM_NAME or WM_NAME and the
+// process _NET_WM_PID. Executable names come from /proc. Without a display every list is
+// empty; the connection is retried on the next call.
+class X11WindowList final : public WindowListBackend {
+ public:
+  X11WindowList() = default;
+  ~X11WindowList() override;
+  X11WindowList(const X11WindowList&) = delete;
+  X11WindowList& operator=(const X11WindowList&) = delete;
+
+  std::vector<TopLevelWindow> TopLevelWindows() override;
+  int32_t WindowProcessId(int64_t handle) override;
+  std::optional<std::string> ExecutableName(int32_t pid) override;
+  int64_t ForegroundWindow() override;
+
+ private:
+  bool Connect();
+
+  _XDisplay* display_ = nullptr;
+};

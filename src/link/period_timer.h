@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// A window timer whose period is its state, as every periodic task of the program has it:
+// period 0 means stopped, any other period means running at that period. Ticks run on the
+// thread that owns the timer (the window thread).
+class PeriodTimer : public QObject {
+ public:
+  explicit PeriodTimer(QObject* parent = nullptr) : QObject(parent) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      if (tick_) tick_();
+    });
+  }
+
+  int period() const { return timer_.isActive() ? timer_.interval() : 0; }
+  void setPeriod(int milliseconds) {
+    if (milliseconds <= 0) {
+      timer_.stop();
+    } else if (!timer_.isActive() || timer_.interval() != milliseconds) {
+      timer_.start(milliseconds);
+    }
+  }
+  void setTick(std::function<void()> tick) { tick_ = std::move(tick); }
+  // Runs one tick now, as the timer would.
+  void fire() {
+    if (tick_) tick_();
+  }
+
+ private:
+  QTimer timer_;
+  std::function<void()> tick_;
+};

@@ -1,0 +1,211 @@
+#include "shell/main_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "link/hotkeys.h"
+#include "link/window_list.h"
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral("Vantaru3内存修改器1.1版2012.10.06");
+
+const char* const kPageTitles[MainWindow::kPageCount] = {
+    "人物属性", "物品剧情", "技能装备", "地图物品", "其它修改", "杂项修改",
+    "物品参数", "技能参数", "敌人参数", "合击参数", "简易攻略", "修改说明",
+};
+
+// A group's place on its page's grid.
+struct GroupPlace {
+  int page;
+  const char* title;
+  int row, column, rowSpan, columnSpan;
+};
+
+// Groups that sit directly on a page. The map page's groups and the ending frame sit inside
+// larger groups and are placed separately.
+constexpr GroupPlace kGroupPlaces[] = {
+    {0, "战斗数据＝敌我共有", 0, 0, 1, 1},
+    {0, "人物基本属性", 0, 1, 1, 1},
+    {1, "主线支线剧情进度", 0, 0, 1, 1},
+    {1, "物品数量修改", 0, 1, 1, 1},
+    {1, "物品读取●物品添加", 0, 2, 1, 1},
+    {2, "魔剑技修改", 0, 0, 1, 1},
+    {2, "合成物品修改", 1, 0, 1, 1},
+    {2, "人物技能装备修改", 0, 1, 2, 1},
+    {4, "灵珠使用次数", 0, 0, 1, 1},
+    {4, "队伍●时间", 1, 0, 1, 1},
+    {4, "好感度", 2, 0, 1, 1},
+    {4, "NPC和主角的角色常数", 0, 1, 2, 1},
+    {4, "小游戏时间", 2, 1, 1, 1},
+    {4, "大地图", 0, 2, 3, 1},
+    {5, "杂项修改", 0, 0, 1, 1},
+    {6, "物品参数修改", 0, 0, 1, 1},
+    {6, "物品参数读取", 0, 1, 1, 1},
+    {7, "技能参数修改", 0, 0, 1, 1},
+    {7, "技能参数读取", 0, 1, 1, 1},
+    {8, "敌人参数读取", 0, 0, 1, 1},
+    {8, "敌人参数修改", 0, 1, 1, 1},
+    {9, "合击参数读取", 0, 0, 1, 1},
+};
+
+constexpr const char* kMapGroups[] = {"地图物品读取●修改●得到", "出口●坐标", "全体控制", "存档点",
+                                      "机关"};
+
+// The quantity grid's header: number, item name (four leading blanks), quantity.
+struct GridColumn {
+  const char* title;
+  int width;
+};
+constexpr GridColumn kQuantityColumns[] = {{"序号", 30}, {"    物品名称", 105}, {"数量", 60}};
+
+QGridLayout* GridOf(QWidget* widget) {
+  if (auto* grid = qobject_cast<QGridLayout*>(widget->layout())) return grid;
+  return new QGridLayout(widget);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBackend& windows,
+                       HotkeyTable& hotkeys, QWidget* parent)
+    : QMainWindow(parent),
+      game_(game),
+      memory_(memory),
+      windows_(windows),
+      hotkeys_(hotkeys),
+      watcher_(this),
+      characterRefresh_(this),
+      partyRefresh_(this),
+      battleRefresh_(this),
+      miscRefresh_(this) {
+  setWindowTitle(kWindowTitle);
+  buildPages();
+
+  watcher_.setTick([this] { watchGame(); });
+  // Only the watcher and the party refresh run from start-up; the other refreshes wait for
+  // the game.
+  watcher_.setPeriod(kRefreshMs);
+  partyRefresh_.setPeriod(kRefreshMs);
+  connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+}
+
+void MainWindow::buildPages() {
+  tabs_ = new QTabWidget(this);
+  setCentralWidget(tabs_);
+  QWidget* pages[kPageCount];
+  for (int i = 0; i < kPageCount; ++i) {
+    pages[i] = new QWidget(tabs_);
+    tabs_->addTab(pages[i], QString::fromUtf8(kPageTitles[i]));
+  }
+  for (const GroupPlace& place : kGroupPlaces) {
+    QGroupBox* box = addGroup(pages[place.page], QString::fromUtf8(place.title));
+    GridOf(pages[place.page])
+        ->addWidget(box, place.row, place.column, place.rowSpan, place.columnSpan);
+  }
+
+  // The map page: one frame holding the five map groups.
+  auto* mapFrame = new QGroupBox(pages[3]);
+  GridOf(pages[3])->addWidget(mapFrame, 0, 0);
+  for (int i = 0; i < static_cast<int>(std::size(kMapGroups)); ++i) {
+    GridOf(mapFrame)->addWidget(addGroup(mapFrame, QString::fromUtf8(kMapGroups[i])), i / 3,
+                                i % 3);
+  }
+  // The ending frame inside the world-map group holds no controls.
+  QGroupBox* worldMap = group(QStringLiteral("大地图"));
+  GridOf(worldMap)->addWidget(addGroup(worldMap, QStringLiteral("好感结局")), 9, 0, 1, 2);
+
+  // The status label heads the battle-data group.
+  QGroupBox* battle = group(QStringLiteral("战斗数据＝敌我共有"));
+  status_ = new QLabel(kStatusDesignText, battle);
+  status_->setObjectName(QStringLiteral("statusLabel"));
+  GridOf(battle)->addWidget(status_, 0, 0, 1, 4, Qt::AlignTop | Qt::AlignLeft);
+
+  QGroupBox* quantities = group(QStringLiteral("物品数量修改"));
+  quantityGrid_ = new QTableWidget(0, static_cast<int>(std::size(kQuantityColumns)), quantities);
+  for (int c = 0; c < static_cast<int>(std::size(kQuantityColumns)); ++c) {
+    quantityGrid_->setHorizontalHeaderItem(
+        c, new QTableWidgetItem(QString::fromUtf8(kQuantityColumns[c].title)));
+    quantityGrid_->setColumnWidth(c, kQuantityColumns[c].width);
+  }
+  quantityGrid_->verticalHeader()->hide();
+  GridOf(quantities)->addWidget(quantityGrid_, 0, 0);
+
+  // The two reading pages: one scrolling text box each.
+  for (int page : {10, 11}) {
+    auto* text = new QPlainTextEdit(pages[page]);
+    text->setReadOnly(true);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(pages[page]);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+  }
+  resize(820, 600);
+}
+
+QGroupBox* MainWindow::addGroup(QWidget* page, const QString& title) {
+  auto* box = new QGroupBox(title, page);
+  groups_[title] = box;
+  return box;
+}
+
+QGroupBox* MainWindow::group(const QString& title) const {
+  const auto it = groups_.find(title);
+  return it == groups_.end() ? nullptr : it->second;
+}
+
+void MainWindow::installGroup(const QString& title, QGroupBox* replacement) {
+  QGroupBox* placeholder = group(title);
+  if (!placeholder || placeholder == replacement) return;
+  QWidget* holder = placeholder->parentWidget();
+  replacement->setParent(holder);
+  replacement->setTitle(title);
+  delete holder->layout()->replaceWidget(placeholder, replacement);
+  // Children that other code holds (the status label, the quantity grid) move across.
+  for (QWidget* kept : {static_cast<QWidget*>(status_), static_cast<QWidget*>(quantityGrid_)}) {
+    if (kept && kept->parentWidget() == placeholder) {
+      kept->setParent(replacement);
+      kept->show();
+    }
+  }
+  groups_[title] = replacement;
+  placeholder->deleteLater();
+}
+
+void MainWindow::setPageShownAction(int page, std::function<void()> action) {
+  pageShown_[page] = std::move(action);
+}
+
+void MainWindow::onTabChanged(int page) {
+  const auto it = pageShown_.find(page);
+  if (it != pageShown_.end() && it->second) it->second();
+}
+
+void MainWindow::watchGame() {
+  switch (WatchGame(game_, windows_, memory_)) {
+    case WatchState::Waiting:
+      status_->setText(kStatusWaiting);
+      for (PeriodTimer* refresh :
+           {&characterRefresh_, &partyRefresh_, &battleRefresh_, &miscRefresh_}) {
+        refresh->setPeriod(0);
+      }
+      hotkeys_.UnregisterHotkey(0);
+      break;
+    case WatchState::UnsupportedVersion:
+      // Timers and hotkeys stay as they are; with no game pid nothing reaches the game.
+      status_->setText(kStatusUnsupported);
+      break;
+    case WatchState::Attached:
+      for (PeriodTimer* refresh :
+           {&characterRefresh_, &partyRefresh_, &battleRefresh_, &miscRefresh_}) {
+        if (refresh->period() == 0) refresh->setPeriod(kRefreshMs);
+      }
+      status_->setText(kStatusAttached);
+      break;
+  }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "link/game_watcher.h"
+#include "link/period_timer.h"
+
+class HotkeyTable;
+class ProcessMemory;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+class WindowListBackend;
+
+// The attach states as the status label shows them.
+inline const QString kStatusDesignText = QStringLiteral("游戏运行状态");
+inline const QString kStatusWaiting = QStringLiteral("等待游戏运行");
+inline const QString kStatusUnsupported = QStringLiteral("未知版本游戏运行中不能修改");
+inline const QString kStatusAttached = QStringLiteral("Vantaru三V1.04版本运行中");
+
+// The one window of the program: twelve tab pages of group boxes, the attach status, and the
+// timers that drive the pages. The watcher and the party refresh run from start-up; the
+// watcher starts the four refresh timers when the supported game is attached and stops them
+// when it is gone. Pages fill their groups and hook their ticks through the accessors below.
+class MainWindow : public QMainWindow {
+ public:
+  static constexpr int kPageCount = 12;
+  static constexpr int kRefreshMs = 1000;
+
+  MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBackend& windows,
+             HotkeyTable& hotkeys, QWidget* parent = nullptr);
+
+  QTabWidget* tabs() const { return tabs_; }
+  QLabel* statusLabel() const { return status_; }
+  QTableWidget* quantityGrid() const { return quantityGrid_; }
+  // The group box with that title, or nullptr.
+  QGroupBox* group(const QString& title) const;
+  // Swaps a group's placeholder for the real group (same title, same place on its page).
+  void installGroup(const QString& title, QGroupBox* group);
+
+  PeriodTimer& watcherTimer() { return watcher_; }
+  PeriodTimer& characterRefresh() { return characterRefresh_; }
+  PeriodTimer& partyRefresh() { return partyRefresh_; }
+  PeriodTimer& battleRefresh() { return battleRefresh_; }
+  PeriodTimer& miscRefresh() { return miscRefresh_; }
+
+  // The first visit of a page that loads itself: the skills page (2) and the other page (4).
+  // Each action decides by itself whether its page still needs loading.
+  void setPageShownAction(int page, std::function<void()> action);
+
+  // One watcher tick: find the game, check its version, attach, and start or stop the
+  // refresh timers accordingly.
+  void watchGame();
+
+ private:
+  void buildPages();
+  QGroupBox* addGroup(QWidget* page, const QString& title);
+  void onTabChanged(int page);
+
+  GameLink& game_;
+  const ProcessMemory& memory_;
+  WindowListBackend& windows_;
+  HotkeyTable& hotkeys_;
+
+  QTabWidget* tabs_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTableWidget* quantityGrid_ = nullptr;
+  std::map<QString, QGroupBox*> groups_;
+  std::map<int, std::function<void()>> pageShown_;
+
+  PeriodTimer watcher_;
+  PeriodTimer characterRefresh_;
+  PeriodTimer partyRefresh_;
+  PeriodTimer battleRefresh_;
+  PeriodTimer miscRefresh_;
+};
