@@ -3,6 +3,7 @@
 # With a display both windows open there and the script waits for the editor to close.
 # Without one both run under a private Xvfb; the script saves a screenshot and stops them.
 set -euo pipefail
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 bash "$root/scripts/deps.sh"

@@ -145,7 +145,7 @@ void MainWindow::buildPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
   }
-  resize(820, 600);
+  resize(1000, 640);
 }
 
 QGroupBox* MainWindow::addGroup(QWidget* page, const QString& title) {
