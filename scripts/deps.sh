@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libx11-dev libxtst-dev libxi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils xauth dbus fonts-wqy-zenhei
+  xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

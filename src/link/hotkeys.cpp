@@ -1,11 +1,29 @@
 #include "link/hotkeys.h"
 
-#include <QCoreApplication>
-#include <cstdlib>
-
 namespace {
 
-bool Down(int16_t state) { return (state & 0x8000) != 0; }
+bool Down(int16_t state) {
+  return (state & kKeyDown) != 0;
+}
+bool PressedSince(int16_t state) {
+  return (state & kKeyPressedSince) != 0;
+}
+
+// The key a code stands for: the low byte of its magnitude. A negative code is the same key
+// triggered on a press already released.
+size_t KeyIndex(int32_t code) {
+  const int64_t magnitude = code < 0 ? -static_cast<int64_t>(code) : code;
+  return static_cast<size_t>(magnitude & 0xFF);
+}
+
+// Whether the record's key counts as pressed in this sample. A non-negative code fires while
+// its key is down, and also on a press that went down and up again between two samples (the
+// source saw it, so it is a press like any other). A non-positive code fires on a press that
+// is already over.
+bool TriggerActive(int32_t key, int16_t state) {
+  if (key >= 0 && (Down(state) || PressedSince(state))) return true;
+  return key <= 0 && !Down(state) && PressedSince(state);
+}
 
 }  // namespace
 
@@ -13,7 +31,7 @@ HotkeyTable::HotkeyTable(KeyStateSource& keys, QObject* parent) : QObject(parent
 
 int32_t HotkeyTable::RegisterHotkey(Handler handler, int32_t key, int32_t modifiers,
                                     int32_t secondKey, int pollPeriod) {
-  if ((std::abs(key) & 0xFF) == 0) return 0;
+  if (KeyIndex(key) == 0) return 0;
   for (size_t i = 0; i < records_.size(); ++i) {
     Record& record = records_[i];
     if (record.key == key && record.modifiers == modifiers && record.secondKey == secondKey) {
@@ -49,35 +67,42 @@ int HotkeyTable::UnregisterHotkey(int32_t id) {
 void HotkeyTable::Poll() {
   bool anyEnabled = false;
   for (const Record& record : records_) anyEnabled = anyEnabled || record.id != 0;
-  // Nothing to match: leave the keyboard (and the X server behind it) alone.
-  if (!anyEnabled) return;
+  if (!anyEnabled) {
+    // Nothing to match: leave the keyboard (and the X server behind it) alone from now on.
+    if (sampling_) keys_.Pause();
+    sampling_ = false;
+    return;
+  }
   keys_.Sample(states_);
-  const auto state = [this](int key) { return states_[static_cast<size_t>(key & 0xFF)]; };
+  if (!sampling_) {
+    // Presses made while nobody listened are old news: only what is down now counts.
+    for (int16_t& state : states_) state = static_cast<int16_t>(state & ~kKeyPressedSince);
+    sampling_ = true;
+  }
   int32_t modifiersDown = 0;
-  if (Down(state(kVkMenu))) modifiersDown += kModAlt;
-  if (Down(state(kVkControl))) modifiersDown += kModCtrl;
-  if (Down(state(kVkShift))) modifiersDown += kModShift;
-  if (Down(state(kVkLeftWin))) modifiersDown += kModWin;
+  if (Down(states_[kVkMenu])) modifiersDown += kModAlt;
+  if (Down(states_[kVkControl])) modifiersDown += kModCtrl;
+  if (Down(states_[kVkShift])) modifiersDown += kModShift;
+  if (Down(states_[kVkLeftWin])) modifiersDown += kModWin;
 
   for (Record& record : records_) {
     if (record.id == 0) continue;
-    const int16_t s = state(std::abs(record.key));
-    // A non-negative key fires while down; a non-positive one on a press already released.
-    const bool active = s != 0 && ((Down(s) && record.key >= 0) || (s > 0 && record.key <= 0));
-    if (!active) {
+    const int16_t state = states_[KeyIndex(record.key)];
+    if (!TriggerActive(record.key, state)) {
       record.pressed = false;
       continue;
     }
-    if (record.pressed) continue;  // no repeat while held
+    // No repeat while held. A press the source saw begin since the last sample is a new one,
+    // though: the key went up and down again between two samples.
+    if (record.pressed && !PressedSince(state)) continue;
     // Used up for this press, whether it fires or the modifiers were wrong.
     record.pressed = true;
     if (modifiersDown != record.modifiers) continue;
-    if (record.secondKey != 0 && !Down(state(record.secondKey))) continue;
-    Handler handler = record.handler;
-    const int32_t id = record.id;
-    if (handler) {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [handler, id] { handler(id); }, Qt::QueuedConnection);
-    }
+    if (record.secondKey != 0 && !Down(states_[KeyIndex(record.secondKey)])) continue;
+    if (!record.handler) continue;
+    // The action runs later on the window thread, once this tick has returned; it is dropped
+    // if the table goes away first.
+    QMetaObject::invokeMethod(
+        this, [handler = record.handler, id = record.id] { handler(id); }, Qt::QueuedConnection);
   }
 }

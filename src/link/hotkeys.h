@@ -10,16 +10,21 @@
 #include "link/period_timer.h"
 
 // The keyboard as GetAsyncKeyState reports it, for virtual-key codes 1..255: bit 15 set while
-// the key is down, bit 0 set when it was pressed since the previous sample.
+// the key is down, bit 0 set when it went down since the previous sample (a key's own repeat
+// while held does not count).
 class KeyStateSource {
  public:
   virtual ~KeyStateSource() = default;
   using States = std::array<int16_t, 256>;
   virtual void Sample(States& states) = 0;
-  // True when sampling costs nothing worth avoiding; the poll skips sampling otherwise when
-  // no hotkey is enabled.
-  virtual bool Idle() const { return false; }
+  // Nobody samples until further notice: a source may stop listening to the keyboard. The
+  // next sample starts afresh; presses made in between do not count as pressed since.
+  virtual void Pause() {}
 };
+
+// Bits of a key state.
+inline constexpr int16_t kKeyDown = static_cast<int16_t>(0x8000);
+inline constexpr int16_t kKeyPressedSince = 0x0001;
 
 // Modifier bits of a hotkey: the exact set that must be down.
 inline constexpr int32_t kModAlt = 1;
@@ -27,16 +32,22 @@ inline constexpr int32_t kModCtrl = 2;
 inline constexpr int32_t kModShift = 4;
 inline constexpr int32_t kModWin = 8;
 
-// Virtual-key codes of the modifiers.
+// Windows virtual-key codes the program names. Digits and letters are their ASCII codes
+// ('0'..'9', 'A'..'Z').
 inline constexpr int kVkShift = 16;
 inline constexpr int kVkControl = 17;
-inline constexpr int kVkMenu = 18;
+inline constexpr int kVkMenu = 18;  // Alt
+inline constexpr int kVkSpace = 32;
 inline constexpr int kVkLeftWin = 91;
+inline constexpr int kVkF1 = 0x70;       // F1..F12 follow one another
+inline constexpr int kVkOemPlus = 187;   // the "=" key of the main keyboard
+inline constexpr int kVkOemMinus = 189;  // the "-" key of the main keyboard
 
 // The program's hotkeys: records matched by key, modifiers and second key, never removed, so a
 // renewal re-enables the same records at the same positions. A poll every 10 ms runs on the
 // window thread; a hotkey that fires posts its action to the window thread and returns, so the
-// poll never waits and every control is touched from that one thread.
+// poll never waits and every control is touched from that one thread. An action that waits
+// (Delay) runs a local event loop, so the poll and further hotkeys go on meanwhile.
 class HotkeyTable : public QObject {
  public:
   using Handler = std::function<void(int32_t id)>;
@@ -47,11 +58,12 @@ class HotkeyTable : public QObject {
 
   // Returns the record's id, or 0 when the key's low byte is 0. The first record ever added
   // starts the poll (at `pollPeriod` when positive, else 10 ms).
-  int32_t RegisterHotkey(Handler handler, int32_t key, int32_t modifiers = 0,
-                         int32_t secondKey = 0, int pollPeriod = 0);
+  int32_t RegisterHotkey(Handler handler, int32_t key, int32_t modifiers = 0, int32_t secondKey = 0,
+                         int pollPeriod = 0);
   // Disables the record with that id (0 disables all); 1 when something was disabled.
   int UnregisterHotkey(int32_t id);
-  // One poll tick: sample the keys and fire what matches.
+  // One poll tick: sample the keys and post the actions of what matches. With no record
+  // enabled it leaves the keyboard alone (and pauses the source once).
   void Poll();
 
   struct Record {
@@ -60,7 +72,7 @@ class HotkeyTable : public QObject {
     int32_t key = 0;
     int32_t modifiers = 0;
     int32_t secondKey = 0;
-    bool pressed = false;
+    bool pressed = false;  // this press has fired or been refused; kept while disabled
   };
   const std::vector<Record>& records() const { return records_; }
   const PeriodTimer* pollTimer() const { return poll_.get(); }
@@ -70,4 +82,5 @@ class HotkeyTable : public QObject {
   std::vector<Record> records_;
   std::unique_ptr<PeriodTimer> poll_;
   KeyStateSource::States states_{};
+  bool sampling_ = false;  // the source has been sampled since it was last paused
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "link/key_press.h"
 #include "link/memory_backend.h"
 #include "link/window_list.h"
 
@@ -9,3 +10,5 @@
 // files under link/os/ know which platform they are built for.
 std::unique_ptr<MemoryBackend> CreatePlatformMemory();
 std::unique_ptr<WindowListBackend> CreatePlatformWindowList();
+// The keyboard: key states for the hotkeys and simulated key presses.
+std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard();

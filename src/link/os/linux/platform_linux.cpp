@@ -1,4 +1,5 @@
 #include "link/os/linux/linux_memory.h"
+#include "link/os/linux/x11_keyboard.h"
 #include "link/os/linux/x11_window_list.h"
 #include "link/os/platform.h"
 
@@ -6,4 +7,8 @@ std::unique_ptr<MemoryBackend> CreatePlatformMemory() { return std::make_unique<
 
 std::unique_ptr<WindowListBackend> CreatePlatformWindowList() {
   return std::make_unique<X11WindowList>();
+}
+
+std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard() {
+  return std::make_unique<X11Keyboard>();
 }

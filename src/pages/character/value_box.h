@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// A box holding one game value. Its text changes in three ways, and only two of them write:
+// - the user edits it: the write action runs (textEdited fires for the user only);
+// - the program shows a value it has read (showValue): nothing is written;
+// - the program applies a text (applyText): the text is put in and the same write action runs,
+//   so the applied path cannot drift from the edited one.
+class ValueBox : public QLineEdit {
+ public:
+  using WriteAction = std::function<void(const QString& text)>;
+
+  explicit ValueBox(QWidget* parent = nullptr);
+
+  void setWriteAction(WriteAction action) { write_ = std::move(action); }
+
+  // Shows a value read from the game and clears any selection; never writes. The text is left
+  // alone when it already reads so, so that a refresh does not move the cursor of a user who is
+  // typing.
+  void showValue(int32_t value);
+  void showText(const QString& text);
+
+  // Puts the text in and writes it, exactly as the user's edit would.
+  void applyText(const QString& text);
+
+ private:
+  void runWrite(const QString& text) {
+    if (write_) write_(text);
+  }
+
+  WriteAction write_;
+};
