@@ -61,13 +61,144 @@ inline constexpr Address kManualSaveSwitch = 0x5CEFA9;   // byte; 1 asks the gam
 inline constexpr Address kMagicSwordElement = 0x5D0750;  // byte; element 0..4
 
 // ---------------------------------------------------------------------------------------------
-// Game tables in the static data (filled by later work where marked).
-inline constexpr Address kEnemyTable = 0x975F7C;           // enemy definitions (later)
+// Game tables in the static data (filled by later work where marked). The four definition tables
+// hold one record per thing the game knows, in the order of the catalog of the same things; their
+// record layouts follow below.
+inline constexpr Address kEnemyTable = 0x975F7C;           // enemy kinds, see enemy_record
 inline constexpr Address kInventoryArea = 0x999B00;        // inventory entries (later)
 inline constexpr Address kMonsterRegisterArea = 0x99B000;  // inventory area + 0x1500 (later)
-inline constexpr Address kSkillTable = 0x99F934;           // skill definitions (later)
-inline constexpr Address kItemTable = 0x9D73B8;            // 408 item records of 800 bytes (later)
-inline constexpr Address kComboTable = 0xA38E38;           // combo techniques (later)
+inline constexpr Address kSkillTable = 0x99F934;           // skills, see skill_record
+inline constexpr Address kItemTable = 0x9D73B8;            // items, see item_record
+inline constexpr Address kComboTable = 0xA38E38;           // combo techniques, see combo_record
+
+// Texts in these records are GBK, ended by a zero byte inside the field's width.
+
+// Item parameters: record r (item catalog row r) at kItemTable + r * kStride.
+namespace item_record {
+inline constexpr Address kStride = 800;
+inline constexpr int kCount = 408;
+inline constexpr Address kId = 0x000;  // int32
+inline constexpr Address kName = 0x004;
+inline constexpr Address kNameWidth = 32;
+inline constexpr Address kModel = 0x024;  // int32, the nine-digit model number
+inline constexpr Address kDescription = 0x060;
+inline constexpr Address kDescriptionWidth = 512;
+inline constexpr Address kPrice = 0x260;         // int32
+inline constexpr Address kType = 0x264;          // byte, 1..12
+inline constexpr Address kWeaponKind = 0x265;    // byte, 0 none, 1..7 for weapons
+inline constexpr Address kUsableBy = 0x266;      // five bytes, member 1..5
+inline constexpr Address kElements = 0x26B;      // five bytes: water, fire, wind, thunder, earth
+inline constexpr Address kAntiqueValue = 0x270;  // int32
+inline constexpr Address kSpecial = 0x274;       // byte, an effect code that depends on the type
+inline constexpr Address kRange = 0x275;         // byte, 0 usual, 1 one ally, 3 one enemy, ...
+// Twelve attributes in the order 精, 气, 神, 武, 防, 运, 速, 水, 火, 风, 雷, 土: a byte each
+// saying how the amount counts (0 plain, 1 percent), then an int16 amount each.
+inline constexpr Address kAmountKinds = 0x277;
+inline constexpr Address kAmounts = 0x284;
+inline constexpr int kAttributeCount = 12;
+// 25 int16 condition effects (0 none, 1 inflicts, 2 cures); the first five are the poisons.
+inline constexpr Address kConditionEffects = 0x2BC;
+inline constexpr Address kCombo = 0x2FC;         // int16, weapons: hits in a row
+inline constexpr Address kCritical = 0x304;      // int16, weapons
+inline constexpr Address kRecipeAddend = 0x308;  // int32 item id added to this one
+inline constexpr Address kRecipeResult = 0x30C;  // int32 item id the synthesis gives
+inline constexpr Address kRecipePrice = 0x310;   // int32
+}  // namespace item_record
+
+// Skill definitions: record k (skill catalog row k) is addressed by its name field at
+// kSkillTable + k * kStride; the skill id lies kIdBeforeName bytes before the name, so record 0
+// begins before the table's own address.
+namespace skill_record {
+inline constexpr Address kStride = 0x2F8;
+inline constexpr int kCount = 187;
+inline constexpr Address kIdBeforeName = 0x1C;  // int32
+inline constexpr Address kName = 0x000;
+inline constexpr Address kNameWidth = 0x20;
+inline constexpr Address kDescription = 0x020;
+inline constexpr Address kDescriptionWidth = 0x200;
+inline constexpr Address kUsableBy = 0x220;  // five bytes, member 1..5
+inline constexpr Address kRange = 0x225;     // byte: 0/3 one enemy, 1 one ally, 2 all allies,
+                                             // 4 all enemies, 5 a row, 6 a column
+inline constexpr Address kSpecial = 0x226;   // byte: 0 usual, 1, 16..19, 25..31
+// Twelve attributes in the order 精, 气, 神, 武, 防, 速, 运, 水, 火, 风, 雷, 土 (speed before
+// luck, unlike the items): a kind byte each, then an int16 amount each.
+inline constexpr Address kAmountKinds = 0x227;
+inline constexpr Address kAmounts = 0x234;
+inline constexpr Address kStateActions = 0x24E;  // 25 int16: 0 none, 1 adds, 2 removes
+inline constexpr Address kJingCost = 0x290;      // int32
+inline constexpr Address kQiCost = 0x294;
+inline constexpr Address kShenCost = 0x298;
+inline constexpr Address kMoneyCost = 0x2A4;
+inline constexpr Address kUsesForLevel2 = 0x2AA;    // byte, then level 3 and level 4
+inline constexpr Address kNextMemberLevel = 0x2AD;  // byte: member level to learn the next skill
+inline constexpr Address kNextSkillLevel = 0x2AE;   // byte: this skill's level for that, 0..4
+inline constexpr Address kNextSkill = 0x2B0;        // int32 skill id, 0 none
+// Three dual rules: this skill at a level plus a partner skill at a level, with the member at a
+// level, gives a dual-element skill.
+inline constexpr Address kDualResults = 0x2B8;        // three int32 skill ids
+inline constexpr Address kDualPartners = 0x2C4;       // three int32 skill ids
+inline constexpr Address kDualPartnerLevels = 0x2D0;  // three bytes
+inline constexpr Address kDualOwnLevels = 0x2D3;      // three bytes
+inline constexpr Address kDualMemberLevels = 0x2D6;   // three bytes
+inline constexpr Address kEnd = 0x2D9;                // first byte after the last field
+}  // namespace skill_record
+
+// Enemy kinds: record i at kEnemyTable + i * kStride; records 0..4 are the five members in member
+// order, the others follow the enemy model catalog's rows 5..161. Rows after those (bosses) have
+// no record.
+namespace enemy_record {
+inline constexpr Address kStride = 0x354;
+inline constexpr int kCount = 162;
+inline constexpr int kMemberRecords = 5;
+inline constexpr Address kCodeBeforeRecord = 4;  // int32 code
+inline constexpr Address kRace = 0x000;          // int16: 1 人, 2 妖, 3 仙, 4 神, 5 鬼, 6 魔
+inline constexpr Address kDescription = 0x002;
+inline constexpr Address kDescriptionWidth = 0x200;  // up to the model id
+inline constexpr Address kModel = 0x202;             // int32 model id
+inline constexpr Address kName = 0x254;
+inline constexpr Address kNameWidth = 32;
+// Thirteen int32: level, 精, 气, 神, 武, 防, 速, 运, 水, 火, 雷, 风, 土 (thunder before wind).
+inline constexpr Address kAttributes = 0x274;
+inline constexpr int kAttributeCount = 13;
+inline constexpr Address kBuffs = 0x2AD;     // four int16: 武, 防, 运, 速; 1 up, 256 down
+inline constexpr Address kStatuses = 0x2B5;  // ten bytes: 定 封 禁 眠 乱 狂 镜 壁 界 隐
+inline constexpr Address kPoisonImmunity = 0x2C1;  // byte
+inline constexpr Address kExperience = 0x2E0;      // int32
+inline constexpr Address kAttackMode = 0x2E8;      // int32, 900..928
+inline constexpr Address kMagic = 0x2F4;           // four int32 skill ids
+inline constexpr Address kMagicLevels = 0x304;     // four bytes, 0..3
+inline constexpr Address kQiGain = 0x308;          // int32
+inline constexpr Address kDropItem = 0x334;        // int32 item id
+inline constexpr Address kDropCount = 0x338;       // int32
+inline constexpr Address kCorpseItem = 0x33C;      // int32 item id
+inline constexpr Address kCorpseSpell = 0x340;     // int32 skill id that yields the corpse
+inline constexpr Address kCorpseChance = 0x344;    // int32 percent
+inline constexpr Address kStolenItem = 0x348;      // int32 item id
+inline constexpr Address kStolenCount = 0x34C;     // int16
+inline constexpr Address kMoney = 0x34E;           // int16
+}  // namespace enemy_record
+
+// Combo techniques: record k at kComboTable + k * kStride; the combo rows of the skill catalog
+// name them in the same order.
+namespace combo_record {
+inline constexpr Address kStride = 0x278;
+inline constexpr int kCount = 10;
+inline constexpr Address kName = 0x000;
+inline constexpr Address kNameWidth = 0x20;
+inline constexpr Address kCode = 0x020;          // int32
+inline constexpr int kRows = 4;                  // up to four members take part
+inline constexpr Address kParticipants = 0x024;  // four int32 role ids, 0 none
+inline constexpr Address kPositions = 0x034;     // four bytes: 0 none, 1..5 elements, 6, 7 any
+inline constexpr Address kTriggerSkill = 0x038;  // int32 skill id
+inline constexpr Address kWeapons = 0x03C;       // four bytes, weapon kind 0..7
+inline constexpr Address kConditions = 0x040;    // four int32, 0..27 or -1 for none
+inline constexpr Address kDescription = 0x050;
+inline constexpr Address kDescriptionWidth = 0x200;
+inline constexpr Address kRange = 0x250;        // byte: 0 one ally, 1 all allies, 2 one enemy, ...
+inline constexpr Address kAmountKinds = 0x251;  // twelve bytes, skill attribute order
+inline constexpr Address kAmounts = 0x25E;      // twelve int16
+inline constexpr Address kEnd = 0x276;
+}  // namespace combo_record
 
 // ---------------------------------------------------------------------------------------------
 // The game context and its neighbours. The word at kGameContextPointer holds the address of the
@@ -128,6 +259,9 @@ inline constexpr Address kJingCurrent = 0x154;
 inline constexpr Address kQiCurrent = 0x158;
 inline constexpr Address kShenCurrent = 0x15C;
 }  // namespace member
+
+// The game's role id of each member slot, as combo techniques name their participants.
+inline constexpr std::int32_t kMemberRoleIds[kMemberCount] = {101, 104, 106, 107, 102};
 
 // The three vital values as (maximum, current) offset pairs.
 struct VitalField {
@@ -276,5 +410,16 @@ static_assert(kMusicVolumeRoot / kPageSize * kPageSize == kMusicVolumePage);
 static_assert(kVersionText >= kImageCodeEnd && kVersionText - kImageCodeEnd < kPageSize);
 static_assert(kBattleDataBlock + kBattleDataSize <= kEffectVolumeBlock);
 static_assert(kLeaderFlags == kActorRecords + actor::kLeaderFlag);
+
+// Each definition table's records fit their stride and stop before the next fixed address.
+static_assert(enemy_record::kMoney + 2 + enemy_record::kCodeBeforeRecord <= enemy_record::kStride);
+static_assert(kEnemyTable + enemy_record::kCount * enemy_record::kStride <= kInventoryArea);
+static_assert(skill_record::kEnd + skill_record::kIdBeforeName <= skill_record::kStride);
+static_assert(kSkillTable - skill_record::kIdBeforeName > kMonsterRegisterArea);
+static_assert(kSkillTable + skill_record::kCount * skill_record::kStride <= kItemTable);
+static_assert(item_record::kRecipePrice + 4 <= item_record::kStride);
+static_assert(kItemTable + item_record::kCount * item_record::kStride <= kComboTable);
+static_assert(combo_record::kEnd <= combo_record::kStride);
+static_assert(kComboTable + combo_record::kCount * combo_record::kStride <= kInfiltrationTime);
 
 }  // namespace sim::layout

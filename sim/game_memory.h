@@ -1,10 +1,12 @@
 // The simulated game's memory at the game's absolute addresses, and typed access to it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "game_layout.h"
@@ -45,6 +47,22 @@ template <typename T>
 void Poke(layout::Address address, T value) {
   static_assert(std::is_trivially_copyable_v<T>);
   CopyToGame(address, &value, sizeof value);
+}
+
+// Writes a GBK text field of `width` bytes: the text, cut so that it and its zero byte fit without
+// halving a two-byte character, then zero bytes to the end of the field.
+inline void PokeText(layout::Address address, std::string_view gbk, layout::Address width) {
+  std::size_t length = 0;
+  while (length < gbk.size()) {
+    const std::size_t step = static_cast<unsigned char>(gbk[length]) >= 0x81 ? 2 : 1;
+    if (length + step + 1 > width) break;
+    length += step;
+  }
+  length = std::min(length, gbk.size());
+  CopyToGame(address, gbk.data(), length);
+  for (std::size_t k = length; k < width; ++k) {
+    Poke<std::uint8_t>(address + static_cast<layout::Address>(k), 0);
+  }
 }
 
 // Game pointers are 32-bit addresses stored as little-endian words.

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "game_catalogs.h"
 #include "game_layout.h"
 #include "game_memory.h"
+#include "game_tables.h"
 
 namespace sim {
 namespace {
@@ -189,6 +191,11 @@ void FillInitialState(const std::string& version) {
   WriteActorsAndLeader();
   WriteContexts();
   WriteSoundVolumes();
+  const GameCatalogs catalogs = ReadGameCatalogs();
+  FillItemTable(catalogs);
+  FillSkillTable(catalogs);
+  FillComboTable(catalogs);
+  FillEnemyTable(catalogs);
 }
 
 }  // namespace sim
