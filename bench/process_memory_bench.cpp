@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kSmall = 0x31000000;          // one page
-constexpr uint32_t kLarge = 0x32000000;          // 16 MiB
+constexpr uint32_t kSmall = 0x31000000;  // one page
+constexpr uint32_t kLarge = 0x32000000;  // 16 MiB
 constexpr size_t kLargeSize = size_t{16} << 20;
 
 void* Fixed(uint32_t address, size_t size) {
@@ -32,8 +32,7 @@ struct Target {
     std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(kSmall)), "V1.04", 6);
     std::memcpy(reinterpret_cast<void*>(static_cast<uintptr_t>(kLarge)), "V1.04", 6);
     // Touch the large region so its pages exist in the child as a game's would.
-    std::memset(reinterpret_cast<char*>(static_cast<uintptr_t>(kLarge)) + 6, 'x',
-                kLargeSize - 6);
+    std::memset(reinterpret_cast<char*>(static_cast<uintptr_t>(kLarge)) + 6, 'x', kLargeSize - 6);
     pid = fork();
     if (pid == 0) {
       pause();

@@ -49,7 +49,9 @@ bool TitledWindowShown(Display* display, const std::string& title) {
   return found;
 }
 
-int Quiet(Display*, XErrorEvent*) { return 0; }
+int Quiet(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -72,8 +74,8 @@ int main(int argc, char** argv) {
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) return 1;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  const auto elapsed = std::chrono::duration<double, std::milli>(
-      std::chrono::steady_clock::now() - start).count();
+  const auto elapsed =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("%.1f\n", elapsed);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);

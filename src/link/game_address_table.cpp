@@ -28,9 +28,9 @@ void ResolveGameAddressTable(GameAddressTable& t, const ProcessMemory& memory, i
   t.comboTable = 0xA38E38;
   t.gameContextPointer = 0xBFDA74;
   t.infiltrationTime = t.gameContextPointer - 0x1C;
-  t.partyList = static_cast<uint32_t>(
-                    memory.ReadInt32(pid, t.gameContextPointer - kPartyListPointerBack)) +
-                kPartyListLeaderField;
+  t.partyList =
+      static_cast<uint32_t>(memory.ReadInt32(pid, t.gameContextPointer - kPartyListPointerBack)) +
+      kPartyListLeaderField;
   t.boatPointer = t.gameContextPointer + 0x10;
   t.gameClock = t.gameContextPointer + 0x2C;
   t.spiritBeadCounts = 0xBFDB71;

@@ -43,13 +43,13 @@ bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_
 int32_t ProcessMemory::ReadInt32(int32_t pid, uint32_t address, int32_t fallback) const {
   std::array<unsigned char, 4> bytes;
   return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<int32_t>(bytes)
-                                                         : fallback;
+                                                        : fallback;
 }
 
 int16_t ProcessMemory::ReadInt16(int32_t pid, uint32_t address, int32_t fallback) const {
   std::array<unsigned char, 2> bytes;
   return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<int16_t>(bytes)
-                                                         : static_cast<int16_t>(fallback);
+                                                        : static_cast<int16_t>(fallback);
 }
 
 uint8_t ProcessMemory::ReadByte(int32_t pid, uint32_t address, uint8_t fallback) const {
@@ -59,8 +59,7 @@ uint8_t ProcessMemory::ReadByte(int32_t pid, uint32_t address, uint8_t fallback)
 
 float ProcessMemory::ReadFloat(int32_t pid, uint32_t address, float fallback) const {
   std::array<unsigned char, 4> bytes;
-  return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<float>(bytes)
-                                                         : fallback;
+  return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<float>(bytes) : fallback;
 }
 
 std::string ProcessMemory::ReadRegionText(int32_t pid, uint32_t address) const {

@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 size_t SkipDigits(std::string_view s, size_t at) {
   while (at < s.size() && IsDigit(s[at])) ++at;

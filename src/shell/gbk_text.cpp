@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsLeadByte(unsigned char byte) {
+  return byte >= 0x81 && byte <= 0xFE;
+}
 
 // One iconv conversion descriptor per direction and thread: opening one costs far more than a
 // short conversion, and a descriptor keeps shift state, so threads must not share it.
@@ -64,17 +66,17 @@ QString GbkToQString(std::string_view bytes) {
 std::string QStringToGbk(const QString& text) {
   thread_local Converter to_gbk("CP936", "UTF-8");
   const QByteArray utf8 = text.toUtf8();
-  return to_gbk.Run(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                    [](std::string& out, std::string_view rest) {
-                      out += '?';
-                      // Step over the whole UTF-8 sequence of the character GBK lacks.
-                      size_t length = 1;
-                      while (length < rest.size() &&
-                             (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
-                        ++length;
-                      }
-                      return length;
-                    });
+  return to_gbk.Run(
+      std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+      [](std::string& out, std::string_view rest) {
+        out += '?';
+        // Step over the whole UTF-8 sequence of the character GBK lacks.
+        size_t length = 1;
+        while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) {
+          ++length;
+        }
+        return length;
+      });
 }
 
 std::string_view GbkCut(std::string_view bytes, size_t max_bytes) {

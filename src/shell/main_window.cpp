@@ -113,8 +113,7 @@ void MainWindow::buildPages() {
   auto* mapFrame = new QGroupBox(pages[3]);
   GridOf(pages[3])->addWidget(mapFrame, 0, 0);
   for (int i = 0; i < static_cast<int>(std::size(kMapGroups)); ++i) {
-    GridOf(mapFrame)->addWidget(addGroup(mapFrame, QString::fromUtf8(kMapGroups[i])), i / 3,
-                                i % 3);
+    GridOf(mapFrame)->addWidget(addGroup(mapFrame, QString::fromUtf8(kMapGroups[i])), i / 3, i % 3);
   }
   // The ending frame inside the world-map group holds no controls.
   QGroupBox* worldMap = group(QStringLiteral("大地图"));

@@ -24,19 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/editor.h"
 #include "child_process.h"
 #include "fake_game_memory.h"
 #include "fake_window_list.h"
 #include "foreign_memory.h"
-#include "link/hotkeys.h"
-#include "link/process_memory.h"
 #include "pages/character/character_group.h"
-#include "pages/character/character_pages.h"
-#include "pages/character/value_box.h"
 #include "recording_prompt_sounds.h"
-#include "shell/editor_context.h"
-#include "shell/main_window.h"
-#include "shell/message_presenter.h"
+#include "shell/value_box.h"
 #include "sim_process.h"
 #include "x_display_probe.h"
 #include "xvfb_server.h"
@@ -63,9 +58,11 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
   return true;
 }
 
-class NoKeys final : public KeyStateSource {
+// A keyboard with no key ever down that sends nothing.
+class NoKeyboard final : public KeyboardBackend {
  public:
   void Sample(States& states) override { states.fill(0); }
+  void SendKey(int32_t, bool, std::optional<bool>) override {}
 };
 
 class SilentMessages final : public MessagePresenter {
@@ -80,19 +77,18 @@ struct Targets {
   QSize windowSize;
 };
 
-// The copy of the editor's window, built as the program's start-up builds it, never mapped.
-Targets FindTargetsOnACopyOfTheWindow() {
-  FakeGameMemory noGame;
-  ProcessMemory memory(noGame);
-  FakeWindowList desktop;
-  GameLink game;
-  NoKeys keys;
-  HotkeyTable hotkeys(keys);
-  RecordingPromptSounds sounds;
-  SilentMessages messages;
-  MainWindow window(game, memory, desktop, hotkeys);
+// The editor's window built in-process as the program builds it, on fakes, never mapped.
+Targets FindTargetsOnTheSameWindow() {
+  EditorBackends backends;
+  backends.memory = std::make_unique<FakeGameMemory>();
+  backends.windows = std::make_unique<FakeWindowList>();
+  backends.keyboard = std::make_unique<NoKeyboard>();
+  backends.sounds = std::make_unique<RecordingPromptSounds>();
+  backends.messages = std::make_unique<SilentMessages>();
+  Editor editor(std::move(backends));
+  MainWindow& window = editor.window();
   window.watcherTimer().setPeriod(0);
-  const CharacterPages pages = InstallCharacterGroups(window, {memory, game, sounds, messages});
+  const CharacterPages& pages = editor.characterPages();
   window.setAttribute(Qt::WA_DontShowOnScreen);
   window.show();
   QApplication::processEvents();
@@ -200,7 +196,7 @@ TEST_F(CharacterE2E, TypingIntoTheUpperJingBoxOfMemberTwoWritesTheGame) {
   const unsigned long window = EditorWindow();
   ASSERT_NE(window, 0u) << "the editor's window did not show";
 
-  const Targets targets = FindTargetsOnACopyOfTheWindow();
+  const Targets targets = FindTargetsOnTheSameWindow();
   ASSERT_EQ(WindowSize(window), targets.windowSize)
       << "the copy of the window no longer matches the editor's start-up";
 

@@ -13,11 +13,11 @@ constexpr char kGame[] = "VTR3--ORVANE.sh";
 TEST(FindGameWindow, MatchingRules) {
   FakeWindowList desktop;
   desktop.windows = {
-      {1, 11, false, kGame, kGame},                  // hidden game window
-      {2, 12, true, "OtherClass", kGame},            // title matches, class does not
-      {3, 13, true, "vtr3--orvane.sh", kGame},       // class differs in case
-      {4, 14, true, kGame, "VTR3--ORVANE.sh - 1"},   // first real match
-      {5, 15, true, kGame, kGame},                   // second match
+      {1, 11, false, kGame, kGame},                 // hidden game window
+      {2, 12, true, "OtherClass", kGame},           // title matches, class does not
+      {3, 13, true, "vtr3--orvane.sh", kGame},      // class differs in case
+      {4, 14, true, kGame, "VTR3--ORVANE.sh - 1"},  // first real match
+      {5, 15, true, kGame, kGame},                  // second match
   };
   desktop.executables = {{14, "Game.EXE"}, {15, "game.exe"}};
   const struct {
@@ -96,12 +96,12 @@ TEST(GameAddressTable, EveryEntryHasTheBuildsAddress) {
   GameAddressTable t;
   ResolveGameAddressTable(t, memory, 1);
   const uint32_t expected[] = {
-      0x40CF40, 0x452702, 0x47061C, 0x49DEF6, 0x4A346F, 0x4AE664, 0x58615C, 0x58B260,
-      0x5CEFA9, 0x5D0750, 0x975F7C, 0x999B00, 0x99B000, 0x99F934, 0x9D73B8, 0xA38E38,
-      0xBFDA74, 0xBFDA58, 0x17B,    0xBFDA84, 0xBFDAA0, 0xBFDB71, 0xC01FB0, 0xC04618,
-      0xC046F4, 0xC04334, 0xC047A8, 0xC05F34, 0xC05F24, 0xC05F58, 0xC05F64, 0xC061D8,
-      0xC061D4, 0xC10CC8, 0xC116EC, 0xC21318, 0xC30344, 0xC9A77C, 0xD8BBEC, 0xD8E470,
-      0xD92785, 0xD92788, 0xDBA014, 0xDBAF20, 0xDBB1B8, 0xDBB35C, 0xDBD898, 0xDBD894,
+      0x40CF40, 0x452702, 0x47061C, 0x49DEF6, 0x4A346F, 0x4AE664, 0x58615C,   0x58B260,
+      0x5CEFA9, 0x5D0750, 0x975F7C, 0x999B00, 0x99B000, 0x99F934, 0x9D73B8,   0xA38E38,
+      0xBFDA74, 0xBFDA58, 0x17B,    0xBFDA84, 0xBFDAA0, 0xBFDB71, 0xC01FB0,   0xC04618,
+      0xC046F4, 0xC04334, 0xC047A8, 0xC05F34, 0xC05F24, 0xC05F58, 0xC05F64,   0xC061D8,
+      0xC061D4, 0xC10CC8, 0xC116EC, 0xC21318, 0xC30344, 0xC9A77C, 0xD8BBEC,   0xD8E470,
+      0xD92785, 0xD92788, 0xDBA014, 0xDBAF20, 0xDBB1B8, 0xDBB35C, 0xDBD898,   0xDBD894,
       0xDC0DE4, 0xDE5220, 0xDE5F92, 0xDE625A, 0xDE6CD8, 0xDE8B40, 0x1012B988, 0x21152C14,
   };
   static_assert(std::size(expected) == GameAddressTable::kEntryCount);

@@ -21,8 +21,8 @@ constexpr size_t kPage = 4096;
 uint32_t MapLow(size_t pages, int prot = PROT_READ | PROT_WRITE) {
   for (uint32_t base = 0x30000000; base < 0x7F000000; base += 0x01000000) {
     void* want = reinterpret_cast<void*>(static_cast<uintptr_t>(base));
-    void* got = mmap(want, (pages + 1) * kPage, prot, MAP_PRIVATE | MAP_ANONYMOUS |
-                     MAP_FIXED_NOREPLACE, -1, 0);
+    void* got = mmap(want, (pages + 1) * kPage, prot,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
     if (got == want) {
       munmap(static_cast<char*>(got) + pages * kPage, kPage);
       return base;
@@ -33,7 +33,9 @@ uint32_t MapLow(size_t pages, int prot = PROT_READ | PROT_WRITE) {
   return 0;
 }
 
-char* At(uint32_t address) { return reinterpret_cast<char*>(static_cast<uintptr_t>(address)); }
+char* At(uint32_t address) {
+  return reinterpret_cast<char*>(static_cast<uintptr_t>(address));
+}
 
 class OwnProcess : public testing::Test {
  protected:

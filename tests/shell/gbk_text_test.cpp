@@ -16,7 +16,10 @@ TEST(GbkText, RoundTripsChineseAndAscii) {
 }
 
 TEST(GbkText, InvalidBytesShowAReplacementAndConversionGoesOn) {
-  EXPECT_EQ(GbkToQString(std::string("a\xFF" "b", 3)), QStringLiteral("a\uFFFDb"));
+  EXPECT_EQ(GbkToQString(std::string("a\xFF"
+                                     "b",
+                                     3)),
+            QStringLiteral("a\uFFFDb"));
   EXPECT_EQ(GbkToQString(std::string("\xC8", 1)), QStringLiteral("\uFFFD"));  // cut-off char
   EXPECT_EQ(GbkToQString(std::string("x\0y", 3)), QString::fromUtf8("x\0y", 3));
   EXPECT_EQ(QStringToGbk(QStringLiteral("a😀b")), "a?b");  // nothing in GBK for it
@@ -27,8 +30,14 @@ TEST(GbkText, CutNeverSplitsATwoByteCharacter) {
   const struct {
     size_t limit;
     const char* expected;
-  } cases[] = {{0, ""}, {1, "a"}, {2, "ab"}, {3, "ab"}, {4, "ab\xC8\xCB"},
-               {5, "ab\xC8\xCB"}, {6, "ab\xC8\xCB\xCE\xEF"}, {100, "ab\xC8\xCB\xCE\xEF"}};
+  } cases[] = {{0, ""},
+               {1, "a"},
+               {2, "ab"},
+               {3, "ab"},
+               {4, "ab\xC8\xCB"},
+               {5, "ab\xC8\xCB"},
+               {6, "ab\xC8\xCB\xCE\xEF"},
+               {100, "ab\xC8\xCB\xCE\xEF"}};
   for (const auto& c : cases) EXPECT_EQ(GbkCut(text, c.limit), c.expected) << c.limit;
   // A lone lead byte at the very end counts as one byte.
   EXPECT_EQ(GbkCut("a\xC8", 2), "a\xC8");

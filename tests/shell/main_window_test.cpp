@@ -43,8 +43,9 @@ class MainWindowTest : public testing::Test {
 
 TEST_F(MainWindowTest, DesignOfTheWindow) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantaru3内存修改器1.1版2012.10.06"));
-  const QStringList pages = {"人物属性", "物品剧情", "技能装备", "地图物品", "其它修改", "杂项修改",
-                             "物品参数", "技能参数", "敌人参数", "合击参数", "简易攻略", "修改说明"};
+  const QStringList pages = {"人物属性", "物品剧情", "技能装备", "地图物品",
+                             "其它修改", "杂项修改", "物品参数", "技能参数",
+                             "敌人参数", "合击参数", "简易攻略", "修改说明"};
   ASSERT_EQ(window.tabs()->count(), 12);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(window.tabs()->tabText(i), pages[i]);
   EXPECT_EQ(window.tabs()->currentIndex(), 0);

@@ -7,9 +7,9 @@
 
 #include "link/prompt_sounds.h"
 #include "pages/character/member_names.h"
-#include "pages/character/value_box.h"
 #include "shell/box_number.h"
 #include "shell/lock_switch.h"
+#include "shell/value_box.h"
 
 namespace {
 

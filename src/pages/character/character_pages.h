@@ -2,6 +2,7 @@
 
 class CharacterGroup;
 class FavourGroup;
+class HotkeyActions;
 class MainWindow;
 class PartyGroup;
 struct EditorContext;
@@ -18,3 +19,7 @@ struct CharacterPages {
 // character refresh fills the character group, the party refresh the party and favour groups.
 // The window owns the groups.
 CharacterPages InstallCharacterGroups(MainWindow& window, const EditorContext& context);
+
+// Registers the click actions that hotkeys run: the 精/气/神 and level locks, the favour buttons
+// of members 2-4 and the companion, and "领队". Each action goes with its group.
+void RegisterCharacterHotkeys(const CharacterPages& pages, HotkeyActions& actions);

@@ -12,10 +12,10 @@
 #include "pages/character/character_group.h"
 #include "pages/character/favour_group.h"
 #include "pages/character/party_group.h"
-#include "pages/character/value_box.h"
 #include "recording_messages.h"
 #include "recording_prompt_sounds.h"
 #include "shell/main_window.h"
+#include "shell/value_box.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "fake_party_game.h"
 #include "pages/character/member_names.h"
-#include "pages/character/value_box.h"
 #include "recording_messages.h"
 #include "recording_prompt_sounds.h"
+#include "shell/value_box.h"
 
 namespace {
 

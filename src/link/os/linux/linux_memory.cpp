@@ -13,7 +13,9 @@ namespace {
 constexpr uint64_t kPageSize = 4096;
 
 // pid -1 stands for this process; the kernel calls take the real pid.
-pid_t RealPid(int32_t pid) { return pid == -1 ? getpid() : static_cast<pid_t>(pid); }
+pid_t RealPid(int32_t pid) {
+  return pid == -1 ? getpid() : static_cast<pid_t>(pid);
+}
 
 std::string ProcPath(pid_t pid, const char* leaf) {
   return "/proc/" + std::to_string(pid) + "/" + leaf;

@@ -3,7 +3,9 @@
 #include "link/os/linux/x11_window_list.h"
 #include "link/os/platform.h"
 
-std::unique_ptr<MemoryBackend> CreatePlatformMemory() { return std::make_unique<LinuxMemory>(); }
+std::unique_ptr<MemoryBackend> CreatePlatformMemory() {
+  return std::make_unique<LinuxMemory>();
+}
 
 std::unique_ptr<WindowListBackend> CreatePlatformWindowList() {
   return std::make_unique<X11WindowList>();

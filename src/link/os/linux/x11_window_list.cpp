@@ -12,7 +12,9 @@ namespace {
 // Windows can vanish between listing them and reading their properties; the server then
 // answers BadWindow. Such errors are expected here and must not end the program, so a quiet
 // handler is installed around our own requests only (all of them run on the window thread).
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 class QuietErrors {
  public:
@@ -29,7 +31,9 @@ class QuietErrors {
   XErrorHandler previous_;
 };
 
-Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+Atom Intern(Display* display, const char* name) {
+  return XInternAtom(display, name, False);
+}
 
 // One property as raw bytes (8-bit formats) or 32-bit items (as longs, per Xlib).
 std::optional<std::string> Property(Display* display, Window window, Atom property, Atom type) {

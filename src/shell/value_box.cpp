@@ -1,4 +1,4 @@
-#include "pages/character/value_box.h"
+#include "shell/value_box.h"
 
 ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { runWrite(text); });

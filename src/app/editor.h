@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "link/game_watcher.h"
+#include "link/hotkeys.h"
+#include "link/hotkeys_renewal.h"
+#include "link/key_press.h"
+#include "link/memory_backend.h"
+#include "link/process_memory.h"
+#include "link/prompt_sounds.h"
+#include "link/window_list.h"
+#include "pages/character/character_pages.h"
+#include "shell/catalog_models.h"
+#include "shell/editor_context.h"
+#include "shell/main_window.h"
+#include "shell/message_presenter.h"
+
+// What the platform provides. The program takes the real ones; a test hands down fakes.
+struct EditorBackends {
+  std::unique_ptr<MemoryBackend> memory;
+  std::unique_ptr<WindowListBackend> windows;
+  std::unique_ptr<KeyboardBackend> keyboard;
+  std::unique_ptr<PromptSounds> sounds;
+  std::unique_ptr<MessagePresenter> messages;
+};
+EditorBackends PlatformBackends();
+
+// The whole program, assembled once in the order its parts need each other: the backends, the
+// attach state, the hotkeys, the catalogs, the main window and the groups in it. Members are
+// declared in that order, so everything a group refers to outlives the window that owns it.
+class Editor {
+ public:
+  explicit Editor(EditorBackends backends);
+
+  MainWindow& window() { return window_; }
+  const CharacterPages& characterPages() const { return characterPages_; }
+  GameLink& game() { return game_; }
+
+ private:
+  EditorBackends backends_;
+  ProcessMemory memory_;
+  GameLink game_;
+  HotkeyTable hotkeys_;
+  HotkeyActions hotkeyActions_;
+  HotkeyRenewal hotkeyRenewal_;
+  CatalogModels catalogs_;
+  MainWindow window_;
+  EditorContext context_;
+  CharacterPages characterPages_;
+};
