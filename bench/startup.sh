@@ -15,14 +15,20 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -s "$build/startup.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$build/startup.display")"
 
-editor=() minimal=()
+editor=() minimal=() chinese=()
 for _ in $(seq "$runs"); do
   editor+=("$("$probe" "Vantaru3内存修改器1.1版2012.10.06" "$build/src/app/vantaru_editor")")
   minimal+=("$("$probe" "minimal window" "$build/bench/minimal_window")")
+  chinese+=("$("$probe" "minimal window" "$build/bench/minimal_window" --chinese)")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 e=$(median "${editor[@]}")
 m=$(median "${minimal[@]}")
-echo "editor start-up median:         $e ms"
-echo "minimal window start-up median: $m ms"
-awk -v e="$e" -v m="$m" 'BEGIN {printf "ratio editor/minimal:           %.2f\n", e / m}'
+c=$(median "${chinese[@]}")
+echo "editor start-up median:                    $e ms"
+echo "minimal window start-up median:            $m ms"
+echo "minimal window with Chinese text, median:  $c ms"
+awk -v e="$e" -v m="$m" -v c="$c" 'BEGIN {
+  printf "ratio editor/minimal:                      %.2f\n", e / m
+  printf "ratio editor/minimal with Chinese text:    %.2f\n", e / c
+}'
