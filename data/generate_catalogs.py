@@ -77,7 +77,9 @@ def item_rows():
 def item_catalog(items):
     # Columns 1-5 the id, blanks to column 10, the name from column 11 padded with blanks
     # through column 24, the description from column 25 ("$" and an attribute summary in
-    # most rows). The last row is the no-item row with id 0.
+    # most rows). The program reads the name from columns 10-23, so a name holds at most 13
+    # bytes and column 24 stays blank. The last row is the no-item row with id 0.
+    assert all(len(gbk(name)) <= 13 for _, name, _, _ in items)
     rows = [f"{item_id:05d}".encode() + b" " * 5 + pad_bytes(name, 14) + gbk(description)
             for item_id, name, description, _ in items]
     rows.append(b"00000" + b" " * 5 + pad_bytes("无", 14) + gbk("不放任何物品。"))
