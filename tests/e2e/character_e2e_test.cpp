@@ -26,6 +26,7 @@
 
 #include "app/editor.h"
 #include "child_process.h"
+#include "eventually.h"
 #include "fake_game_memory.h"
 #include "fake_window_list.h"
 #include "foreign_memory.h"
@@ -40,6 +41,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
 using test_support::SpawnRequest;
@@ -48,15 +50,6 @@ using test_support::XvfbServer;
 
 // Member 2's 精, current value: the second member record, field 0x154.
 constexpr std::uint32_t kMemberTwoJing = 0xC04618 + 0x580 + 0x154;
-
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
 
 // A keyboard with no key ever down that sends nothing.
 class NoKeyboard final : public KeyboardBackend {

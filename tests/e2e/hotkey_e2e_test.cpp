@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
 #include "x_display_probe.h"
@@ -29,6 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
 using test_support::SpawnRequest;
@@ -49,15 +51,6 @@ std::uint32_t FirstMember(std::uint32_t field) {
 }
 std::uint32_t Favour(int k) {
   return kFavourValues + 4 * static_cast<std::uint32_t>(k);
-}
-
-bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
 }
 
 class HotkeyE2E : public testing::Test {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "eventually.h"
 #include "foreign_memory.h"
 #include "line_reader.h"
 #include "sim_process.h"
@@ -72,12 +73,7 @@ std::uint32_t LevelTable(const ForeignMemory& game) {
 
 // Waits for something the running game does by itself; the limit only guards against a hang.
 bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+  return test_support::Eventually(condition, 15s);
 }
 
 std::string HexIds(const std::vector<TopLevelWindow>& windows) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "eventually.h"
 #include "link/hotkeys.h"
 #include "xvfb_server.h"
 
@@ -24,12 +25,7 @@ using test_support::XvfbServer;
 
 // The server handles input from other clients in its own time: wait for what must come.
 bool WaitFor(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return test_support::Eventually(done, std::chrono::seconds(3), std::chrono::milliseconds(2));
 }
 
 class X11KeyboardTest : public testing::Test {
