@@ -36,6 +36,7 @@ class Editor {
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
   GameLink& game() { return game_; }
+  HotkeyTable& hotkeys() { return hotkeys_; }
 
  private:
   EditorBackends backends_;

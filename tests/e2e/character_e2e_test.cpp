@@ -28,6 +28,7 @@
 #include "child_process.h"
 #include "eventually.h"
 #include "fake_game_memory.h"
+#include "fake_keyboard.h"
 #include "fake_window_list.h"
 #include "foreign_memory.h"
 #include "pages/character/character_group.h"
@@ -51,13 +52,6 @@ using test_support::XvfbServer;
 // Member 2's 精, current value: the second member record, field 0x154.
 constexpr std::uint32_t kMemberTwoJing = 0xC04618 + 0x580 + 0x154;
 
-// A keyboard with no key ever down that sends nothing.
-class NoKeyboard final : public KeyboardBackend {
- public:
-  void Sample(States& states) override { states.fill(0); }
-  void SendKey(int32_t, bool, std::optional<bool>) override {}
-};
-
 class SilentMessages final : public MessagePresenter {
  public:
   void Show(const QString&, const QString&) override {}
@@ -75,7 +69,7 @@ Targets FindTargetsOnTheSameWindow() {
   EditorBackends backends;
   backends.memory = std::make_unique<FakeGameMemory>();
   backends.windows = std::make_unique<FakeWindowList>();
-  backends.keyboard = std::make_unique<NoKeyboard>();
+  backends.keyboard = std::make_unique<FakeKeyboard>();
   backends.sounds = std::make_unique<RecordingPromptSounds>();
   backends.messages = std::make_unique<SilentMessages>();
   Editor editor(std::move(backends));

@@ -1,0 +1,81 @@
+// The program as start-up assembles it, on fakes: what only shows once the parts meet.
+#include "app/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+
+#include "fake_game_memory.h"
+#include "fake_keyboard.h"
+#include "fake_window_list.h"
+#include "pages/character/character_group.h"
+#include "recording_prompt_sounds.h"
+#include "shell/lock_switch.h"
+
+namespace {
+
+constexpr int32_t kGamePid = 4242;
+constexpr int64_t kGameWindow = 77;
+
+class SilentMessages final : public MessagePresenter {
+ public:
+  void Show(const QString&, const QString&) override {}
+};
+
+class EditorTest : public testing::Test {
+ protected:
+  EditorTest() {
+    auto memory = std::make_unique<FakeGameMemory>();
+    memory->Map(0x583000, 0x1000);
+    memory->PokeBytes(0x583754, std::string("V1.04\0", 6));
+    auto windows = std::make_unique<FakeWindowList>();
+    windows->AddGameWindow(kGameWindow, kGamePid);
+    auto keyboard = std::make_unique<FakeKeyboard>();
+    desktop = windows.get();
+    keys = &keyboard->keys;
+    EditorBackends backends{std::move(memory), std::move(windows), std::move(keyboard),
+                            std::make_unique<RecordingPromptSounds>(),
+                            std::make_unique<SilentMessages>()};
+    editor = std::make_unique<Editor>(std::move(backends));
+  }
+  LockSwitch& jingLock() { return editor->characterPages().character->vitalLock(Vital::Jing); }
+  // One character-refresh tick (which renews the hotkeys), then one keyboard poll with
+  // `held` down, and the posted actions run.
+  void PressWithGameInFront(const std::vector<int>& held) {
+    editor->window().characterRefresh().fire();
+    keys->Hold(held);
+    editor->hotkeys().Poll();
+    keys->Hold({});
+    editor->hotkeys().Poll();
+    QCoreApplication::processEvents();
+  }
+
+  FakeWindowList* desktop = nullptr;
+  FakeKeySource* keys = nullptr;
+  std::unique_ptr<Editor> editor;
+};
+
+TEST_F(EditorTest, LosingTheGameLeavesEveryLockAsItWas) {
+  editor->window().watchGame();
+  jingLock().toggle();
+  desktop->windows.clear();
+  editor->window().watchGame();
+  EXPECT_EQ(editor->game().gamePid, 0);
+  EXPECT_EQ(jingLock().period(), 500);
+  EXPECT_TRUE(jingLock().checkBox()->isChecked());
+}
+
+TEST_F(EditorTest, HotkeysOfTheCharacterPageWorkOnlyWithTheGameInFront) {
+  editor->window().watchGame();
+  desktop->foreground = kGameWindow;
+  PressWithGameInFront({kVkMenu, kVkF1});  // Alt+F1: the 精 lock
+  EXPECT_EQ(jingLock().period(), 500);
+  EXPECT_TRUE(jingLock().checkBox()->isChecked());
+
+  desktop->foreground = 12345;  // another window in front
+  PressWithGameInFront({kVkMenu, kVkF1});
+  EXPECT_EQ(jingLock().period(), 500);
+}
+
+}  // namespace
