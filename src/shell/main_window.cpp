@@ -109,6 +109,10 @@ void MainWindow::buildPages() {
         ->addWidget(box, place.row, place.column, place.rowSpan, place.columnSpan);
   }
 
+  // The battle group will hold the eleven combatants' values: it takes the larger share.
+  GridOf(pages[0])->setColumnStretch(0, 3);
+  GridOf(pages[0])->setColumnStretch(1, 2);
+
   // The map page: one frame holding the five map groups.
   auto* mapFrame = new QGroupBox(pages[3]);
   GridOf(pages[3])->addWidget(mapFrame, 0, 0);
