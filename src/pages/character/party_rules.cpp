@@ -118,7 +118,9 @@ MembershipChange ToggleMembership(const ProcessMemory& memory, const GameLink& g
   const bool inParty = memory.ReadByte(game.gamePid, flag) != 0;
   const PartyFlags joined = ReadPartyFlags(memory, game);
   const auto members = std::count(joined.begin(), joined.end(), true);
-  if (inParty && members <= kFewestMembers) return MembershipChange::RefusedLastMember;
+  // The click asks whether the member's flag is non-zero, the limits count the flags that read
+  // exactly 1: a member with another non-zero flag leaves unless exactly one other is counted.
+  if (inParty && members == kFewestMembers) return MembershipChange::RefusedLastMember;
   if (!inParty && members >= kMostMembers) return MembershipChange::RefusedPartyFull;
   memory.WriteByte(game.gamePid, flag, inParty ? 0 : 1);
   return inParty ? MembershipChange::Left : MembershipChange::Joined;
@@ -169,8 +171,9 @@ std::optional<int> NextLeader(int leader, int entry, bool partyOnly, const Party
     if (leader == kLastSlot || !IsMemberSlot(entry) || entry == kLastSlot) return 0;
     return entry + 1;
   }
-  // From the last member the lead goes back to the first member who has joined; otherwise
-  // on to the next member who has joined, if any.
+  // From the last member the lead goes back to the first member who has joined (not blindly to
+  // slot 0, which may be absent: "在队" promises the lead stays among the party); otherwise on
+  // to the next member who has joined, if any.
   if (leader > kLastSlot) return std::nullopt;
   const int first = leader == kLastSlot ? 0 : std::max(leader, -1) + 1;
   const int last = leader == kLastSlot ? kLastSlot - 1 : kLastSlot;

@@ -113,6 +113,27 @@ TEST_F(PartyRulesTest, ThePartyHoldsOneToFourMembers) {
   }
 }
 
+// The click asks whether the member's flag is non-zero; the limits count the flags that read 1.
+TEST_F(PartyRulesTest, ThePartyLimitsCountOnlyFlagsThatReadOne) {
+  const struct {
+    const char* what;
+    std::array<uint8_t, 5> flags;
+    int slot;
+    MembershipChange change;
+    uint8_t flagAfter;
+  } cases[] = {
+      {"an odd flag with nobody counted may leave", {0, 0, 2, 0, 0}, 2, MembershipChange::Left, 0},
+      {"beside one counted it stays", {0, 1, 2, 0, 0}, 2, MembershipChange::RefusedLastMember, 2},
+      {"an odd flag does not fill the party", {1, 1, 1, 2, 0}, 4, MembershipChange::Joined, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int s = 0; s < 5; ++s) game.fake.Poke8(G::kPresence + s, c.flags[s]);
+    EXPECT_EQ(ToggleMembership(game.memory, game.game, c.slot), c.change);
+    EXPECT_EQ(game.fake.Peek8(G::kPresence + c.slot), c.flagAfter);
+  }
+}
+
 TEST_F(PartyRulesTest, TheLeaderSelectorRefusesAbsentMembersOnlyWhenPartyOnly) {
   const struct {
     int entry;
