@@ -44,6 +44,7 @@ void FavourGroup::refresh() {
 }
 
 void FavourGroup::clickFavour(int favour) {
+  if (favour < 0 || favour >= kFavourCount) return;  // no such button
   if (favour == kInEveryEnding) {
     context_.messages.Show(kRemarkTitle, QStringLiteral("所有结局都有他还不满足？"));
     return;
