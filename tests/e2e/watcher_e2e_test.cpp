@@ -2,6 +2,8 @@
 // window runs in this process (offscreen), the game is a separate process found through X.
 #include <gtest/gtest.h>
 
+#include "fake_key_source.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,11 +24,6 @@ namespace {
 
 using test_support::SimProcess;
 using test_support::XvfbServer;
-
-class NoKeys final : public KeyStateSource {
- public:
-  void Sample(States& states) override { states.fill(0); }
-};
 
 // Runs the event loop until `done` holds or the limit passes; true when it held.
 bool RunUntil(const std::function<bool()>& done, int limitMs = 4000) {
@@ -71,7 +68,7 @@ class WatcherE2E : public testing::Test {
   std::unique_ptr<WindowListBackend> windowList;
   std::unique_ptr<ProcessMemory> memory;
   GameLink game;
-  NoKeys keys;
+  FakeKeySource keys;  // no key is ever down
   std::unique_ptr<HotkeyTable> hotkeys;
   std::unique_ptr<MainWindow> window;
 };

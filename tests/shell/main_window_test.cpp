@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_key_source.h"
+
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,11 +16,6 @@
 #include "link/process_memory.h"
 
 namespace {
-
-class NoKeys final : public KeyStateSource {
- public:
-  void Sample(States& states) override { states.fill(0); }
-};
 
 class MainWindowTest : public testing::Test {
  protected:
@@ -36,7 +33,7 @@ class MainWindowTest : public testing::Test {
   ProcessMemory memory{fake};
   FakeWindowList desktop;
   GameLink game;
-  NoKeys keys;
+  FakeKeySource keys;  // no key is ever down
   HotkeyTable hotkeys{keys};
   MainWindow window{game, memory, desktop, hotkeys};
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_key_source.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -21,16 +23,11 @@ namespace {
 
 using G = FakePartyGame;
 
-class NoKeys final : public KeyStateSource {
- public:
-  void Sample(States& states) override { states.fill(0); }
-};
-
 class CharacterPagesTest : public testing::Test {
  protected:
   FakePartyGame game;
   FakeWindowList desktop;
-  NoKeys keys;
+  FakeKeySource keys;  // no key is ever down
   HotkeyTable hotkeys{keys};
   RecordingPromptSounds sounds;
   RecordingMessages messages;
