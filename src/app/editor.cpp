@@ -2,6 +2,7 @@
 
 #include "link/os/platform.h"
 #include "pages/character/character_group.h"
+#include "pages/items/story_group.h"
 
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
@@ -15,11 +16,15 @@ Editor::Editor(EditorBackends backends)
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
-      characterPages_(InstallCharacterGroups(window_, context_)) {
+      characterPages_(InstallCharacterGroups(window_, context_)),
+      miniGamePages_(
+          InstallMiniGameGroups(window_, context_, catalogs_, *characterPages_.character)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  RegisterMiniGameHotkeys(miniGamePages_, hotkeyActions_);
+  window_.installGroup(QStringLiteral("主线支线剧情进度"), new StoryGroup(context_, catalogs_));
 }
