@@ -113,13 +113,16 @@ SkillViewReading ReadSkillView(const ProcessMemory& memory, const GameLink& game
 }
 
 int32_t ChancePercent(float chance) {
-  const float percent = chance * 100.0f;
-  if (!(percent > static_cast<float>(std::numeric_limits<int32_t>::min()) &&
-        percent < static_cast<float>(std::numeric_limits<int32_t>::max()))) {
+  // A chance written as n / 100 is the float nearest to it, which may lie a hair below; the
+  // allowance is far above that error and far below a step of the box (one percent).
+  constexpr double kFloatAllowance = 1e-4;
+  const double percent = std::floor(static_cast<double>(chance) * 100.0 + kFloatAllowance);
+  if (!(percent > std::numeric_limits<int32_t>::min() &&
+        percent < std::numeric_limits<int32_t>::max())) {
     // Not a number or beyond 32 bits: a chance no game holds; show the nearest limit.
     return percent > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
   }
-  return static_cast<int32_t>(std::floor(percent));
+  return static_cast<int32_t>(percent);
 }
 
 bool ToggleSkillFlag(const ProcessMemory& memory, int32_t pid, const SkillViewAddresses& at,

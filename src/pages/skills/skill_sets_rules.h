@@ -82,9 +82,8 @@ uint32_t SkillBlockAddress(const GameLink& game, int memberSlot);
 SkillViewReading ReadSkillView(const ProcessMemory& memory, const GameLink& game, int view,
                                int memberSlot);
 
-// The synthesis chance as its box shows it: the percent, rounded down. The product is taken in
-// single precision, as the game keeps the chance, so that a chance written as n / 100 shows n
-// again instead of n - 1.
+// The synthesis chance as its box shows it: the percent, rounded down, with an allowance for the
+// float's precision so that a chance written as n / 100 shows n again instead of n - 1.
 int32_t ChancePercent(float chance);
 
 // Flag box of row `row` (0-based) clicked: the game's byte is inverted whatever the box showed,
