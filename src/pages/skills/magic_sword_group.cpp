@@ -12,6 +12,7 @@
 #include "pages/character/character_rules.h"
 #include "shell/box_number.h"
 #include "shell/catalog_models.h"
+#include "shell/selector_name.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -36,7 +37,7 @@ void MagicSwordGroup::buildControls(const CatalogModels& catalogs) {
   skillSelector_ = new QComboBox(this);
   skillSelector_->setModel(catalogs.magicSwordSkills());
   skillSelector_->setCurrentIndex(-1);
-  skillSelector_->setAccessibleName(QStringLiteral("魔剑技"));
+  NameSelector(skillSelector_, QStringLiteral("魔剑技"));
   connect(skillSelector_, &QComboBox::activated, this, [this](int entry) {
     const CatalogListModel& skills = *catalogs_.magicSwordSkills();
     if (entry < 0 || entry >= skills.rowCount()) return;
@@ -57,7 +58,7 @@ void MagicSwordGroup::buildControls(const CatalogModels& catalogs) {
   });
   auto* elementLabel = new QLabel(QStringLiteral("魔剑属性"), this);
   elementLabel->setBuddy(elementSelector_);
-  elementSelector_->setAccessibleName(elementLabel->text());
+  NameSelector(elementSelector_, elementLabel->text());
   grid->addWidget(elementLabel, 1, 0);
   grid->addWidget(elementSelector_, 1, 1);
 

@@ -8,6 +8,7 @@
 #include "link/game_watcher.h"
 #include "link/prompt_sounds.h"
 #include "shell/catalog_models.h"
+#include "shell/selector_name.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ RecipeGroup::RecipeGroup(const EditorContext& context, const CatalogModels& cata
     picker->setEnabled(false);
     auto* label = new QLabel(QString::fromUtf8(kPickerLabels[f]), this);
     label->setBuddy(picker);
-    picker->setAccessibleName(label->text());
+    NameSelector(picker, label->text());
     connect(picker, &QComboBox::activated, this,
             [this, field](int entry) { onPicked(field, entry); });
     pickers_[static_cast<size_t>(f)] = picker;

@@ -13,6 +13,7 @@
 #include "pages/skills/recipe_rules.h"
 #include "shell/box_number.h"
 #include "shell/catalog_models.h"
+#include "shell/selector_name.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -43,7 +44,7 @@ void SkillSetsGroup::buildControls(const CatalogModels& catalogs) {
   memberSelector_ = new QComboBox(this);
   for (int slot = 0; slot < kMemberSlotCount; ++slot) memberSelector_->addItem(MemberName(slot));
   memberSelector_->setCurrentIndex(0);
-  memberSelector_->setAccessibleName(QStringLiteral("人物"));
+  NameSelector(memberSelector_, QStringLiteral("人物"));
   auto* memberLabel = new QLabel(QStringLiteral("人物"), this);
   memberLabel->setBuddy(memberSelector_);
   grid->addWidget(memberLabel, 0, 0);
@@ -82,7 +83,7 @@ void SkillSetsGroup::buildControls(const CatalogModels& catalogs) {
     auto* selector = new QComboBox(this);
     selector->setModel(catalogs.itemsWithNoItem());
     selector->setCurrentIndex(-1);
-    selector->setAccessibleName(QStringLiteral("人物装备") + QString::number(slot));
+    NameSelector(selector, QStringLiteral("人物装备") + QString::number(slot));
     connect(selector, &QComboBox::activated, this,
             [this, slot](int entry) { onEquipmentChosen(slot, entry); });
     equipmentSelectors_.set(slot, selector);
@@ -107,7 +108,7 @@ void SkillSetsGroup::buildRow(int row) {
 
   auto* skill = new QComboBox(this);
   skill->setEnabled(false);
-  skill->setAccessibleName(QStringLiteral("技能") + QString::number(row));
+  NameSelector(skill, QStringLiteral("技能") + QString::number(row));
   connect(skill, &QComboBox::activated, this,
           [this, row](int entry) { onSkillChosen(row, entry); });
   skillSelectors_.set(row, skill);
@@ -115,7 +116,7 @@ void SkillSetsGroup::buildRow(int row) {
   auto* level = new QComboBox(this);
   for (const char* name : kLevelNames) level->addItem(QString::fromUtf8(name));
   level->setEnabled(false);
-  level->setAccessibleName(QStringLiteral("等级") + QString::number(row));
+  NameSelector(level, QStringLiteral("等级") + QString::number(row));
   connect(level, &QComboBox::activated, this,
           [this, row](int entry) { onLevelChosen(row, entry); });
   levelSelectors_.set(row, level);
