@@ -51,11 +51,13 @@ inline constexpr Address kFormYangFirst = 0xD;
 // The recipe table hangs off the game's heap: the word at kSynthesisTable is an object p, the
 // word at p + kRecipeOwnerField the table q, recipe r at q + kFirstRecipe + r * kRecipeStride.
 // Only the word at p + kRecipeOwnerField is ever read of p, so the simulated game keeps that
-// word and the table at the top of the spare range, away from the blocks placed from its start.
+// word and the table in this page's own slice of the spare range.
+inline constexpr Address kSliceBegin = 0xDFC000;
+inline constexpr Address kSliceEnd = 0xDFD000;
 inline constexpr Address kRecipeOwnerField = 0x2AFBC;
-inline constexpr Address kRecipeTableWord = 0xDFF000;
+inline constexpr Address kRecipeTableWord = 0xDFC000;
 inline constexpr Address kRecipeObject = kRecipeTableWord - kRecipeOwnerField;
-inline constexpr Address kRecipeTable = 0xDFF100;
+inline constexpr Address kRecipeTable = 0xDFC100;
 inline constexpr Address kFirstRecipe = 0x3A0;
 inline constexpr Address kRecipeStride = 0x12C;
 inline constexpr int kRecipeCount = 8;
@@ -63,7 +65,8 @@ namespace recipe {
 inline constexpr Address kProduct = 0x000;    // int32 item id
 inline constexpr Address kMaterials = 0x104;  // three int32 item ids, 0 none
 }  // namespace recipe
-static_assert(kRecipeTableWord >= layout::kSpareBegin && kRecipeTableWord + 4 <= kRecipeTable);
-static_assert(kRecipeTable + kFirstRecipe + kRecipeCount * kRecipeStride <= layout::kSpareEnd);
+static_assert(kSliceBegin >= layout::kFreeBlocksBegin && kSliceEnd <= layout::kSpareEnd);
+static_assert(kRecipeTableWord >= kSliceBegin && kRecipeTableWord + 4 <= kRecipeTable);
+static_assert(kRecipeTable + kFirstRecipe + kRecipeCount * kRecipeStride <= kSliceEnd);
 
 }  // namespace sim::skills_layout
