@@ -23,6 +23,9 @@ class ProcessMemory {
   // The bytes from `address` up to the first zero byte, never past the end of the region
   // that holds the address; empty when the address is unmapped or unreadable.
   std::string ReadRegionText(int32_t pid, uint32_t address) const;
+  // One block of `size` bytes in a single call, for walks over a game table: true only when
+  // every byte was read (what `out` holds after a failure means nothing).
+  bool ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const;
 
   int WriteInt32(int32_t pid, uint32_t address, int32_t value) const;
   int WriteInt16(int32_t pid, uint32_t address, int32_t value) const;  // low 16 bits
