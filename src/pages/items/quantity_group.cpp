@@ -43,7 +43,9 @@ class GridEditDelegate final : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     group_->cellEditStarting(index.row() + 1, index.column());
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) editor->installEventFilter(group_);
+    return editor;
   }
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
@@ -121,9 +123,20 @@ int32_t QuantityGroup::number() const {
 }
 
 bool QuantityGroup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_.table() && event->type() == QEvent::KeyRelease) {
+  QTableWidget* table = grid_.table();
+  auto* widget = qobject_cast<QWidget*>(watched);
+  // The release reaches the grid once the editor has closed, or the editor itself when it is
+  // still open; either way it is the Enter of this grid, handled once.
+  const bool inGrid = widget && (widget == table || table->isAncestorOf(widget));
+  if (inGrid && event->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) enterReleased();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // The editor commits its text on a queued call once Enter goes down; moving on waits for
+      // that commit so that it never lands on the next cell.
+      QMetaObject::invokeMethod(
+          this, [this] { enterReleased(); }, Qt::QueuedConnection);
+      return true;
+    }
   }
   return QGroupBox::eventFilter(watched, event);
 }

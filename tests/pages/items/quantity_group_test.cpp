@@ -26,6 +26,10 @@ TEST_F(QuantityGroupTest, CellEditsWriteOnlyFromTheCountColumnAndEnterMovesDown)
   game.fake.ClearWrites();
 
   const auto edit = [&](int row, int column, const QString& text) {
+    // An editor that Enter left open below the last edit is closed first.
+    if (auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+      QTest::keyClick(open, Qt::Key_Escape);
+    }
     table()->setFocus();
     table()->setCurrentCell(row - 1, column);
     table()->editItem(table()->item(row - 1, column));
@@ -34,6 +38,7 @@ TEST_F(QuantityGroupTest, CellEditsWriteOnlyFromTheCountColumnAndEnterMovesDown)
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
   };
   edit(1, 1, "12345");
   EXPECT_TRUE(game.fake.writes().empty());
@@ -48,6 +53,7 @@ TEST_F(QuantityGroupTest, CellEditsWriteOnlyFromTheCountColumnAndEnterMovesDown)
   next->selectAll();
   QTest::keyClicks(next, "77.9");
   QTest::keyClick(next, Qt::Key_Return);
+  QApplication::processEvents();
   EXPECT_EQ(game.Inventory()[2].count, 77);
   EXPECT_EQ(game.fake.writes().size(), 2u);
   EXPECT_TRUE(sounds.played().size() == 1u);  // the listing's; edits are silent
