@@ -14,6 +14,8 @@ TEST_F(InventoryGroupTest, AnEmptyInventoryIsTakenOverAndTheFirstItemLandsAtTheA
   EXPECT_EQ(quantities.grid().mode(), GridMode::AddItems);
   EXPECT_EQ(quantities.grid().rowCount(), 1);
   EXPECT_EQ(list()->count(), 408);
+  // The catalog's no-item row (id 0) is not offered.
+  for (int r = 0; r < list()->count(); ++r) EXPECT_NE(list()->item(r)->data(Qt::UserRole), 0);
   EXPECT_EQ(game.fake.Peek32(G::kInventoryBegin), 0x999B00);
   EXPECT_EQ(game.fake.Peek32(G::kInventoryEnd), 0x999B00);
 
