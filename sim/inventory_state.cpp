@@ -13,9 +13,14 @@ namespace {
 namespace il = inventory_layout;
 using layout::Address;
 
-// Used when the heap page is taken: a stretch of the spare static memory far from the blocks
-// other state uses.
-constexpr Address kFallbackHeap = 0xDFDC00;
+// Used when the heap page is taken: the inventory's own slice of the spare static memory.
+constexpr Address kFallbackHeap = 0xDFD000;
+constexpr Address kSliceEnd = 0xDFE000;
+static_assert(kFallbackHeap >= layout::kFreeBlocksBegin);
+static_assert(kFallbackHeap + il::kInventoryStorage + il::kInventoryRoom * il::kEntrySize <=
+              kFallbackHeap + il::kRegisterStorage);
+static_assert(kFallbackHeap + il::kRegisterStorage + il::kRegisterRoom * il::kRegisterEntrySize <=
+              kSliceEnd);
 
 struct SavedItem {
   std::int32_t id;
