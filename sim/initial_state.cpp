@@ -9,6 +9,7 @@
 #include "game_memory.h"
 #include "game_tables.h"
 #include "skills_state.h"
+#include "inventory_state.h"
 
 namespace sim {
 namespace {
@@ -198,6 +199,7 @@ void FillInitialState(const std::string& version) {
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
   FillSkillsState(catalogs);
+  FillInventoryState(catalogs);
 }
 
 }  // namespace sim

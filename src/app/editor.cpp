@@ -16,7 +16,8 @@ Editor::Editor(EditorBackends backends)
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
       characterPages_(InstallCharacterGroups(window_, context_)),
-      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)) {
+      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -25,4 +26,5 @@ Editor::Editor(EditorBackends backends)
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
   HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
   RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
+  RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
 }
