@@ -10,6 +10,7 @@
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
+#include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
@@ -35,6 +36,7 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const BattlePages& battlePages() const { return battlePages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +51,5 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  BattlePages battlePages_;
 };
