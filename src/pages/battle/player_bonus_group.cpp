@@ -23,6 +23,8 @@ PlayerBonusGroup::PlayerBonusGroup(const EditorContext& context, BattleLockBeat&
     : QGroupBox(QStringLiteral("战斗数据＝我方专有"), parent),
       context_(context),
       selectorEntry_(std::move(selectorEntry)) {
+  // Nested group boxes would otherwise be named after the group around them.
+  setAccessibleName(title());
   auto* grid = new QGridLayout(this);
   // No action of their own: the locks read them on every tick.
   allMembers_ = new QCheckBox(QStringLiteral("是否全员锁定"), this);

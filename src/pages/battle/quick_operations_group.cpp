@@ -33,6 +33,8 @@ QuickOperationsGroup::QuickOperationsGroup(const EditorContext& context, BattleL
     : QGroupBox(QStringLiteral("战斗数据＝快捷操作我方敌方"), parent),
       context_(context),
       selectorEntry_(std::move(selectorEntry)) {
+  // Nested group boxes would otherwise be named after the group around them.
+  setAccessibleName(title());
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < kQuickOperationCount; ++i) {
     auto* check = new QCheckBox(QString::fromUtf8(kLabels[i]), this);
