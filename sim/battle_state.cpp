@@ -75,6 +75,11 @@ void Hurt(int slot, std::int32_t amount) {
     Poke<std::int32_t>(Field(slot, c::kJing), std::max(1, left));
   } else if (left <= 0) {
     Poke<std::int32_t>(Field(slot, c::kJing), 0);
+    // A fallen enemy keeps no status but "死亡".
+    for (int s = 0; s < c::kStatusCount; ++s) {
+      Poke<std::uint8_t>(Field(slot, c::kStatusFlags + s), 0);
+      Poke<std::int16_t>(Field(slot, c::kStatusRounds + 2 * s), 0);
+    }
     SetStatus(slot, st::kDead, 0);
     Poke<std::int32_t>(GaugeField(slot, g::kAction), 0);
     Poke<std::int32_t>(GaugeField(slot, g::kSpell), 0);
