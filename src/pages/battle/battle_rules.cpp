@@ -88,11 +88,6 @@ BattleValueField BattleValueBoxField(int item) {
   return field;
 }
 
-uint32_t BattleDataAddress(const ProcessMemory& memory, const GameLink& game) {
-  const uint32_t context = ReadAddress(memory, game.gamePid, game.table.gameContextPointer);
-  return ReadAddress(memory, game.gamePid, context + kBattleDataInGameContext);
-}
-
 uint32_t CombatantAddress(uint32_t battleData, int slot) {
   return battleData + kCombatantRecordsInBattleData +
          static_cast<uint32_t>(slot) * kCombatantRecordStride;

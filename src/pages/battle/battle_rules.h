@@ -72,8 +72,6 @@ inline constexpr int kFirstRoundsItem = 7;
 inline constexpr int kFirstBonusItem = kFirstRoundsItem + kBattleStatusCount;
 BattleValueField BattleValueBoxField(int item);  // item 1..40
 
-// The battle data P, read afresh from the game context.
-uint32_t BattleDataAddress(const ProcessMemory& memory, const GameLink& game);
 // CombatantAddress(k) = P + 0x24C + k * 0x37C.
 uint32_t CombatantAddress(uint32_t battleData, int slot);
 
