@@ -42,7 +42,10 @@ inline constexpr int kNearDeath = 23, kDead = 24;
 
 // The action gauges: the game context's gauge owner points at this block; entry k of the slot
 // numbering above starts at block + kEntries + k * kEntryStride.
-inline constexpr Address kActionGaugeBlock = 0xDFF000;
+// The battle's slice of the spare blocks.
+inline constexpr Address kBattleSpareBegin = 0xDFB000;
+inline constexpr Address kBattleSpareEnd = 0xDFC000;
+inline constexpr Address kActionGaugeBlock = kBattleSpareBegin;
 namespace gauge {
 inline constexpr Address kEntries = 0x20;
 inline constexpr Address kEntryStride = 0x28;
@@ -51,9 +54,10 @@ inline constexpr Address kSpell = 0x4;  // int32: rises while a spell is prepare
 inline constexpr std::int32_t kFull = 11500;
 }  // namespace gauge
 
-static_assert(kActionGaugeBlock >= kFreeBlocksBegin &&
+static_assert(kBattleSpareBegin >= kFreeBlocksBegin && kBattleSpareEnd <= kSpareEnd);
+static_assert(kActionGaugeBlock >= kBattleSpareBegin &&
               kActionGaugeBlock + gauge::kEntries + kCombatantCount * gauge::kEntryStride <=
-                  kSpareEnd);
+                  kBattleSpareEnd);
 static_assert(battle::kCombatantRecords + kCombatantCount * battle::kCombatantStride <=
               battle::kLevelTable);
 
