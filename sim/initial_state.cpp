@@ -9,6 +9,8 @@
 #include "game_memory.h"
 #include "game_tables.h"
 #include "story_state.h"
+#include "skills_state.h"
+#include "inventory_state.h"
 
 namespace sim {
 namespace {
@@ -198,6 +200,8 @@ void FillInitialState(const std::string& version) {
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
   FillStoryState();
+  FillSkillsState(catalogs);
+  FillInventoryState(catalogs);
 }
 
 }  // namespace sim

@@ -1,8 +1,12 @@
 #include "app/editor.h"
 
 #include "link/os/platform.h"
+#include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
+#include "pages/character/mini_game_group.h"
+#include "pages/character/world_map_group.h"
 #include "pages/items/story_group.h"
+#include "pages/skills/magic_sword_group.h"
 
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
@@ -18,7 +22,10 @@ Editor::Editor(EditorBackends backends)
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
       characterPages_(InstallCharacterGroups(window_, context_)),
       miniGamePages_(
-          InstallMiniGameGroups(window_, context_, catalogs_, *characterPages_.character)) {
+          InstallMiniGameGroups(window_, context_, catalogs_, *characterPages_.character)),
+      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
+      battlePages_(InstallBattleGroups(window_, context_)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -27,4 +34,21 @@ Editor::Editor(EditorBackends backends)
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
   RegisterMiniGameHotkeys(miniGamePages_, hotkeyActions_);
   window_.installGroup(QStringLiteral("主线支线剧情进度"), new StoryGroup(context_, catalogs_));
+  HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
+  RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
+  RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
+  RegisterBattleHotkeys(battlePages_, hotkeyActions_);
+  // The battle refresh fills the mini-game group every second.
+  battlePages_.battle->refreshHooks().miniGames = [games = miniGamePages_.miniGames](
+                                                      const MiniGameReading& reading) {
+    games->showReading(reading);
+  };
+  // The sword-flying screen switch lives in the magic-sword group; the world map's "界面开启"
+  // runs it and follows it.
+  MagicSwordGroup* sword = skillsPage_.sword;
+  WorldMapGroup* worldMap = miniGamePages_.worldMap;
+  sword->setFlyingScreenFollower([worldMap](bool on) { worldMap->showSwordScreen(on); });
+  worldMap->setSwordScreenHooks(
+      {[sword] { sword->clickFlyingScreen(); },
+       [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
 }

@@ -117,7 +117,10 @@ void MiniGameGroup::buildControls() {
 }
 
 void MiniGameGroup::refresh() {
-  const MiniGameReading reading = ReadMiniGames(context_.memory, context_.game);
+  showReading(ReadMiniGames(context_.memory, context_.game));
+}
+
+void MiniGameGroup::showReading(const MiniGameReading& reading) {
   // Floats are shown as the game holds them; a box's number is truncated when it is written.
   if (reading.swordGauge) gaugeBox_->showText(QString::number(*reading.swordGauge));
   if (reading.swordIconShown) swordIconBox_->setChecked(*reading.swordIconShown);

@@ -19,8 +19,10 @@ class MiniGameGroup : public QGroupBox {
  public:
   explicit MiniGameGroup(const EditorContext& context, QWidget* parent = nullptr);
 
-  // One tick of the battle and mini-game refresh: shows values, writes nothing.
+  // One tick of the battle and mini-game refresh: shows values, writes nothing. The battle
+  // refresh hands over what it read (showReading); refresh() reads for itself.
   void refresh();
+  void showReading(const MiniGameReading& reading);
 
   // The encounter switch applies a tracking range to the role-constants box "追踪范围4" (its own
   // action writes the constant); the owner of that box sets this.
