@@ -1,5 +1,7 @@
 #include "app/editor.h"
 
+#include <QCheckBox>
+
 #include "link/os/platform.h"
 #include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
