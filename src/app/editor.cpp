@@ -3,23 +3,36 @@
 #include "link/os/platform.h"
 #include "pages/character/character_group.h"
 
+namespace {
+
+// A test that hands down no registry gets one that changes nothing.
+EditorBackends WithRegistry(EditorBackends backends) {
+  if (!backends.registry) backends.registry = std::make_unique<NoRegistry>();
+  return backends;
+}
+
+}  // namespace
+
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>()};
+          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
+          CreatePlatformRegistry()};
 }
 
 Editor::Editor(EditorBackends backends)
-    : backends_(std::move(backends)),
+    : backends_(WithRegistry(std::move(backends))),
       memory_(*backends_.memory),
       hotkeys_(*backends_.keyboard),
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
-      characterPages_(InstallCharacterGroups(window_, context_)) {
+      characterPages_(InstallCharacterGroups(window_, context_)),
+      miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  RegisterMiscHotkeys(miscPages_, hotkeyActions_);
 }

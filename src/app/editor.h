@@ -9,8 +9,10 @@
 #include "link/memory_backend.h"
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
+#include "link/registry.h"
 #include "link/window_list.h"
 #include "pages/character/character_pages.h"
+#include "pages/misc/misc_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -23,6 +25,8 @@ struct EditorBackends {
   std::unique_ptr<KeyboardBackend> keyboard;
   std::unique_ptr<PromptSounds> sounds;
   std::unique_ptr<MessagePresenter> messages;
+  // The game's registry settings; none gives a registry that changes nothing.
+  std::unique_ptr<GameRegistry> registry;
 };
 EditorBackends PlatformBackends();
 
@@ -35,6 +39,7 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const MiscPages& miscPages() const { return miscPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +54,5 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  MiscPages miscPages_;
 };
