@@ -99,11 +99,15 @@ int32_t Opposite(int32_t old) {
   return old == 0 ? 1 : 0;
 }
 
-// The integer part of a float read from the game, held at the 32-bit limits (NaN gives 0), so
-// that whatever the game holds shows as some number.
+// The integer part of a value computed from a float the game holds, held at the 32-bit limits
+// (NaN gives 0) so that whatever the game holds shows as some number. A float cannot hold most
+// hundredths exactly (0.58 is 0.5799999833...), so a value within a hair of a whole number counts
+// as that number: otherwise a slider set to 29 steps would read back as 28.
 int32_t Truncated(double value) {
+  constexpr double kHair = 1e-4;
   if (std::isnan(value)) return 0;
-  const double truncated = std::trunc(value);
+  const double nearest = std::round(value);
+  const double truncated = std::abs(value - nearest) < kHair ? nearest : std::trunc(value);
   if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
     return std::numeric_limits<int32_t>::max();
   }
