@@ -8,6 +8,7 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "misc_state.h"
 
 namespace sim {
 namespace {
@@ -191,6 +192,7 @@ void FillInitialState(const std::string& version) {
   WriteActorsAndLeader();
   WriteContexts();
   WriteSoundVolumes();
+  FillMiscState();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
   FillSkillTable(catalogs);

@@ -30,7 +30,9 @@ class WineRegistryTest : public testing::Test {
     setenv("WINEPREFIX", prefix->path().c_str(), 1);
   }
   void TearDown() override {
-    if (!cwd.empty()) EXPECT_EQ(chdir(cwd.c_str()), 0);
+    if (!cwd.empty()) {
+      EXPECT_EQ(chdir(cwd.c_str()), 0);
+    }
     unsetenv("WINEPREFIX");
     prefix.reset();
   }

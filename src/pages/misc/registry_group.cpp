@@ -84,7 +84,6 @@ RegistryGroup::RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidg
     grid->addWidget(button, place.row, place.column);
   }
   status_ = new QLabel(this);
-  status_->setAccessibleName(QStringLiteral("注册表状态"));
   status_->setWordWrap(true);
   grid->addWidget(status_, 3, 0, 1, 2);
 }

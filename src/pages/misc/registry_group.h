@@ -15,7 +15,8 @@ class RegistryWorker;
 enum class RegistryButton { Restore, Delete, MoviesOn, MoviesOff, MiniGamesOn, MiniGamesOff };
 inline constexpr int kRegistryButtonCount = 6;
 
-// What the status line says after an action (or while one runs).
+// What the status line says after an action (or while one runs); a screen reader reads the text
+// itself as the line's name.
 QString RegistryStatusText(const RegistryStatus& status);
 inline const QString kRegistryBusyText = QStringLiteral("正在修改注册表……");
 

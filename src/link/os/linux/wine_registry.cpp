@@ -71,6 +71,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// Registry names ignore letter case (ASCII, as far as the game's names go).
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 std::string Key(std::string_view key) {
   return kRoot + std::string(key);
 }
@@ -119,7 +127,9 @@ WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& argument
   std::vector<char*> envp = Pointers(env_texts);
 
   int out[2];
-  if (pipe2(out, O_CLOEXEC | O_NONBLOCK) != 0) return {{failure, std::strerror(errno)}, {}};
+  if (pipe2(out, O_CLOEXEC) != 0) return {{failure, std::strerror(errno)}, {}};
+  // Only our end waits for nobody; the child writes as to any pipe.
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -205,18 +215,20 @@ RegistryStatus WineRegistry::DeleteValue(std::string_view key, std::string_view 
 
 RegistryStatus WineRegistry::DeleteKey(std::string_view key) {
   // Wine's `reg delete` takes a key's subkeys with it; the registry itself keeps a key that has
-  // subkeys. Look first: the listing names the key itself, then each subkey, on lines of their
-  // own that start with the root's name (values are indented).
+  // subkeys. Look first: the listing names each subkey by its full path on a line of its own
+  // (and the key itself too, but only when it has values).
   const Outcome listing = Run({"reg", "query", Key(key)}, RegistryProblem::Missing);
   if (!listing.status.ok()) return listing.status;
-  int key_lines = 0;
+  const std::string subkey_prefix = Lower("HKEY_LOCAL_MACHINE\\" + std::string(key) + "\\");
   size_t start = 0;
   while (start < listing.output.size()) {
     const size_t end = std::min(listing.output.find('\n', start), listing.output.size());
-    if (listing.output.compare(start, 5, "HKEY_") == 0) ++key_lines;
+    const std::string line = Lower(listing.output.substr(start, end - start));
+    if (line.compare(0, subkey_prefix.size(), subkey_prefix) == 0) {
+      return {RegistryProblem::Missing, "subkeys"};
+    }
     start = end + 1;
   }
-  if (key_lines > 1) return {RegistryProblem::Missing, "subkeys"};
   return Run({"reg", "delete", Key(key), "/f"}, RegistryProblem::Refused).status;
 }
 
