@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,17 +39,23 @@ struct Listing {
   std::vector<std::string> values;  // "NAME    TYPE    DATA"
 };
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// `key` starts with "HKLM\". Wine lists the key's own name only when it has values, and each
+// subkey by its full path.
 Listing List(const WinePrefix& prefix, const std::string& key) {
   const WinePrefix::Result result = prefix.Wine({"reg", "query", key});
   Listing listing;
   listing.found = result.exitCode == 0;
+  const std::string subkey_prefix = Lower("HKEY_LOCAL_MACHINE\\" + key.substr(5) + "\\");
   std::istringstream lines(result.output);
-  bool first_key = true;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("HKEY_", 0) == 0) {
-      if (!first_key) listing.subkeys.push_back(line);
-      first_key = false;
+    if (Lower(line).rfind(subkey_prefix, 0) == 0) {
+      listing.subkeys.push_back(line);
     } else if (line.rfind("    ", 0) == 0) {
       listing.values.push_back(line.substr(4));
     }

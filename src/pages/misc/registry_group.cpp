@@ -76,6 +76,8 @@ RegistryGroup::RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidg
     : QGroupBox(QStringLiteral("注册表恢复删除"), parent),
       sounds_(sounds),
       worker_(new RegistryWorker(registry, this)) {
+  // Inside another group a group box would be named after that group's title.
+  setAccessibleName(title());
   auto* grid = new QGridLayout(this);
   for (const ButtonPlace& place : kButtons) {
     auto* button = new QPushButton(QString::fromUtf8(place.caption), this);
