@@ -37,15 +37,17 @@ inline constexpr Address kFlag = 0x38;  // kept opposite to kFlagPair
 inline constexpr Address kFlagPair = 0x34;
 }  // namespace screen
 
-// Blocks at the top of the spare range, away from the blocks other state places from
-// kFreeBlocksBegin upwards.
-inline constexpr Address kLayoutHolderBlock = 0xDFF000;  // 0x100 bytes
-inline constexpr Address kScreenLayoutBlock = 0xDFF100;  // 0x400 bytes
-inline constexpr Address kDialogueTextBlock = 0xDFF800;  // 0x800 bytes
+// The miscellany's blocks: its own slice of the spare range, 0xDFE000 up to 0xDFF000.
+inline constexpr Address kSliceBegin = 0xDFE000;
+inline constexpr Address kSliceEnd = 0xDFF000;
+inline constexpr Address kLayoutHolderBlock = 0xDFE000;  // 0x100 bytes
+inline constexpr Address kScreenLayoutBlock = 0xDFE100;  // 0x400 bytes
+inline constexpr Address kDialogueTextBlock = 0xDFE800;  // 0x800 bytes
 inline constexpr Address kDialogueTextSize = 0x800;
-static_assert(kLayoutHolderBlock >= layout::kFreeBlocksBegin);
+static_assert(kLayoutHolderBlock >= kSliceBegin && kLayoutHolderBlock + 4 <= kScreenLayoutBlock);
 static_assert(kScreenLayoutBlock + screen::kMiniMapShown + 4 <= kDialogueTextBlock);
-static_assert(kDialogueTextBlock + kDialogueTextSize <= layout::kSpareEnd);
+static_assert(kDialogueTextBlock + kDialogueTextSize <= kSliceEnd);
+static_assert(kSliceBegin >= layout::kFreeBlocksBegin && kSliceEnd <= layout::kSpareEnd);
 }  // namespace misc_layout
 
 // Fills the miscellany's starting values; the scene context pointer must already be set.
