@@ -26,7 +26,7 @@ struct EditorBackends {
   std::unique_ptr<PromptSounds> sounds;
   std::unique_ptr<MessagePresenter> messages;
   // The game's registry settings; none gives a registry that changes nothing.
-  std::unique_ptr<GameRegistry> registry;
+  std::unique_ptr<GameRegistry> registry = nullptr;
 };
 EditorBackends PlatformBackends();
 

@@ -20,7 +20,7 @@ constexpr SwitchField kSwitches[kMiscSwitchCount] = {
     {"下雪", "下雪", true}, {"下雨", "下雨", true},          {"回魂", "回魂", true},
     {"幻境", "幻境", true}, {"自由转动", "自由转动", false}, {"避邪", "避邪", true},
     {"退魔", "退魔", true}, {"神眼", "神眼", true},          {"精进", "精进", true},
-    {"诱敌", "诱敌", true}, {"小地图", "小地图", true},      {"", "小地图显示标志", true},
+    {"诱敌", "诱敌", true}, {"小地图", "小地图", true},      {"", "小地图旁的开关", true},
 };
 
 const GameAddressTable& Table(const GameLink& game) {

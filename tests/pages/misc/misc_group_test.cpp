@@ -56,7 +56,7 @@ TEST_F(MiscGroupTest, TheGroupHasItsControlsByTheirNames) {
   for (auto* widget : group.findChildren<QWidget*>()) names << widget->accessibleName();
   for (const char* name : {"音乐音量1", "音乐音量2", "音效音量1", "音效音量2", "当铺投资",
                            "等级上限1", "等级上限3", "物品数量上限2", "文本长度", "对话框 左距离",
-                           "字幕距离 上距离", "对话框小叉 高度", "小地图 宽度", "小地图显示标志"}) {
+                           "字幕距离 上距离", "对话框小叉 高度", "小地图 宽度", "小地图旁的开关"}) {
     EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
   }
   QStringList buttons;
