@@ -27,6 +27,8 @@ Editor::Editor(EditorBackends backends)
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
       characterPages_(InstallCharacterGroups(window_, context_)),
+      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
       miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
@@ -34,5 +36,8 @@ Editor::Editor(EditorBackends backends)
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
+  RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
+  RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
 }

@@ -12,6 +12,8 @@
 #include "link/registry.h"
 #include "link/window_list.h"
 #include "pages/character/character_pages.h"
+#include "pages/skills/skill_sets_page.h"
+#include "pages/items/inventory_pages.h"
 #include "pages/misc/misc_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
@@ -39,6 +41,8 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
+  const InventoryPages& inventoryPages() const { return inventoryPages_; }
   const MiscPages& miscPages() const { return miscPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
@@ -54,5 +58,7 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  SkillsEquipmentPage skillsPage_;
+  InventoryPages inventoryPages_;
   MiscPages miscPages_;
 };
