@@ -29,6 +29,7 @@ Editor::Editor(EditorBackends backends)
       characterPages_(InstallCharacterGroups(window_, context_)),
       skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
       inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
+      battlePages_(InstallBattleGroups(window_, context_)),
       miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
@@ -39,5 +40,6 @@ Editor::Editor(EditorBackends backends)
   HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
   RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
   RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
+  RegisterBattleHotkeys(battlePages_, hotkeyActions_);
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
 }

@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
+#include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
 #include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
@@ -43,6 +44,7 @@ class Editor {
   const CharacterPages& characterPages() const { return characterPages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
+  const BattlePages& battlePages() const { return battlePages_; }
   const MiscPages& miscPages() const { return miscPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
@@ -60,5 +62,6 @@ class Editor {
   CharacterPages characterPages_;
   SkillsEquipmentPage skillsPage_;
   InventoryPages inventoryPages_;
+  BattlePages battlePages_;
   MiscPages miscPages_;
 };
