@@ -11,6 +11,7 @@
 #include "story_state.h"
 #include "skills_state.h"
 #include "inventory_state.h"
+#include "misc_state.h"
 
 namespace sim {
 namespace {
@@ -194,6 +195,7 @@ void FillInitialState(const std::string& version) {
   WriteActorsAndLeader();
   WriteContexts();
   WriteSoundVolumes();
+  FillMiscState();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
   FillSkillTable(catalogs);

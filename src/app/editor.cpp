@@ -10,13 +10,24 @@
 #include "pages/items/story_group.h"
 #include "pages/skills/magic_sword_group.h"
 
+namespace {
+
+// A test that hands down no registry gets one that changes nothing.
+EditorBackends WithRegistry(EditorBackends backends) {
+  if (!backends.registry) backends.registry = std::make_unique<NoRegistry>();
+  return backends;
+}
+
+}  // namespace
+
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>()};
+          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
+          CreatePlatformRegistry()};
 }
 
 Editor::Editor(EditorBackends backends)
-    : backends_(std::move(backends)),
+    : backends_(WithRegistry(std::move(backends))),
       memory_(*backends_.memory),
       hotkeys_(*backends_.keyboard),
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
@@ -27,7 +38,8 @@ Editor::Editor(EditorBackends backends)
           InstallMiniGameGroups(window_, context_, catalogs_, *characterPages_.character)),
       skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
       inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
-      battlePages_(InstallBattleGroups(window_, context_)) {
+      battlePages_(InstallBattleGroups(window_, context_)),
+      miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -53,4 +65,5 @@ Editor::Editor(EditorBackends backends)
   worldMap->setSwordScreenHooks(
       {[sword] { sword->clickFlyingScreen(); },
        [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
+  RegisterMiscHotkeys(miscPages_, hotkeyActions_);
 }
