@@ -2,6 +2,9 @@
 
 #include "link/os/platform.h"
 #include "pages/character/character_group.h"
+#include "pages/items/item_params_group.h"
+#include "pages/skills/combo_params_group.h"
+#include "pages/skills/skill_params_group.h"
 
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
@@ -22,4 +25,7 @@ Editor::Editor(EditorBackends backends)
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  InstallItemParamsGroups(window_, context_, catalogs_);
+  InstallSkillParamsGroups(window_, context_, catalogs_);
+  InstallComboParamsGroup(window_, context_, catalogs_);
 }

@@ -58,19 +58,28 @@ RecordFieldControls::RecordFieldControls(RecordFieldTable table, const EditorCon
 RecordFieldControls::~RecordFieldControls() = default;
 
 void RecordFieldControls::build(std::span<QWidget* const> sections, int pairsPerLine) {
-  if (pairsPerLine < 1) pairsPerLine = 1;
+  const std::vector<int> pairs(sections.size(), pairsPerLine);
+  build(sections, pairs);
+}
+
+void RecordFieldControls::build(std::span<QWidget* const> sections,
+                                std::span<const int> pairsPerSection) {
   std::vector<int> placed(sections.size(), 0);  // pairs placed in each section so far
+  std::vector<int> firstLines(sections.size(), -1);
   for (int row = 0; row < rowCount(); ++row) {
     const size_t section = field(row).section;
     QWidget* container = section < sections.size() ? sections[section] : nullptr;
     if (!container) continue;
+    const int pairsPerLine =
+        std::max(section < pairsPerSection.size() ? pairsPerSection[section] : 2, 1);
     buildRow(row, container);
     bind(row);
 
     auto* grid = qobject_cast<QGridLayout*>(container->layout());
     if (!grid) grid = new QGridLayout(container);
     // New rows go below whatever the section held before.
-    const int firstLine = placed[section] == 0 && grid->count() > 0 ? grid->rowCount() : 0;
+    if (firstLines[section] < 0) firstLines[section] = grid->count() > 0 ? grid->rowCount() : 0;
+    const int firstLine = firstLines[section];
     Row& r = rows_[static_cast<size_t>(row)];
     if (r.area) {
       const int line = firstLine + (placed[section] + pairsPerLine - 1) / pairsPerLine;
