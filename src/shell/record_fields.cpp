@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "link/memory_block.h"
 #include "link/process_memory.h"
 #include "shell/gbk_text.h"
 
@@ -46,8 +45,9 @@ RecordBytes RecordBytes::Read(const ProcessMemory& memory, int32_t pid, uint32_t
   record.pid_ = pid;
   record.address_ = address;
   record.first_ = first;
-  if (auto bytes = ReadMemoryBlock(memory, pid, address + static_cast<uint32_t>(first), size)) {
-    record.bytes_ = std::move(*bytes);
+  std::string bytes(size, '\0');
+  if (memory.ReadBlock(pid, address + static_cast<uint32_t>(first), bytes.data(), size)) {
+    record.bytes_ = std::move(bytes);
     record.valid_ = true;
   }
   return record;
