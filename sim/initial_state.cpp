@@ -8,6 +8,7 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "item_weapon_effects.h"
 
 namespace sim {
 namespace {
@@ -193,6 +194,7 @@ void FillInitialState(const std::string& version) {
   WriteSoundVolumes();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
+  FillItemEffects(catalogs);
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);

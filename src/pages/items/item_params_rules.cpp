@@ -4,7 +4,6 @@
 
 #include "link/game_address_table.h"
 #include "link/game_watcher.h"
-#include "link/memory_block.h"
 #include "link/process_memory.h"
 
 namespace {
@@ -415,21 +414,6 @@ int SpecialEntryOf(int type, int32_t specialByte) {
 }
 
 std::vector<std::string> ReadItemNames(const ProcessMemory& memory, const GameLink& game) {
-  std::vector<std::string> names(kItemRecordCount);
-  const uint32_t table = game.table.itemTable;
-  const auto block =
-      ReadMemoryBlock(memory, game.gamePid, table, size_t{kItemRecordCount} * kItemRecordStride);
-  if (!block) return names;
-  const std::string_view bytes(*block);
-  for (int r = 0; r < kItemRecordCount; ++r) {
-    const size_t start = size_t{static_cast<uint32_t>(r)} * kItemRecordStride + f::kName;
-    const size_t zero = bytes.find('\0', start);
-    if (zero != std::string_view::npos) {
-      names[static_cast<size_t>(r)] = std::string(bytes.substr(start, zero - start));
-    } else {  // the last name runs past the table: read it on from the game
-      names[static_cast<size_t>(r)] =
-          memory.ReadRegionText(game.gamePid, ItemRecordAddress(game.table, r) + f::kName);
-    }
-  }
-  return names;
+  return ReadTableTexts(memory, game.gamePid, game.table.itemTable, kItemRecordCount,
+                        kItemRecordStride, f::kName);
 }

@@ -4,7 +4,6 @@
 
 #include "link/game_address_table.h"
 #include "link/game_watcher.h"
-#include "link/memory_block.h"
 #include "link/process_memory.h"
 #include "pages/skills/skill_params_rules.h"
 
@@ -175,18 +174,6 @@ uint32_t ComboRecordAddress(const GameAddressTable& table, int row) {
 }
 
 std::vector<std::string> ReadComboNames(const ProcessMemory& memory, const GameLink& game) {
-  std::vector<std::string> names(kComboRecordCount);
-  const auto block = ReadMemoryBlock(memory, game.gamePid, game.table.comboTable,
-                                     size_t{kComboRecordCount} * kComboRecordStride);
-  if (!block) return names;
-  const std::string_view bytes(*block);
-  for (int k = 0; k < kComboRecordCount; ++k) {
-    const size_t start = size_t{static_cast<uint32_t>(k)} * kComboRecordStride;
-    const size_t zero = bytes.find('\0', start);
-    names[static_cast<size_t>(k)] =
-        zero != std::string_view::npos
-            ? std::string(bytes.substr(start, zero - start))
-            : memory.ReadRegionText(game.gamePid, ComboRecordAddress(game.table, k));
-  }
-  return names;
+  return ReadTableTexts(memory, game.gamePid, game.table.comboTable, kComboRecordCount,
+                        kComboRecordStride, f::kName);
 }

@@ -4,7 +4,6 @@
 
 #include "link/game_address_table.h"
 #include "link/game_watcher.h"
-#include "link/memory_block.h"
 #include "link/process_memory.h"
 
 namespace {
@@ -228,18 +227,6 @@ uint32_t SkillRecordAddress(const GameAddressTable& table, int row) {
 }
 
 std::vector<std::string> ReadSkillNames(const ProcessMemory& memory, const GameLink& game) {
-  std::vector<std::string> names(kSkillRecordCount);
-  const auto block = ReadMemoryBlock(memory, game.gamePid, game.table.skillTable,
-                                     size_t{kSkillRecordCount} * kSkillRecordStride);
-  if (!block) return names;
-  const std::string_view bytes(*block);
-  for (int k = 0; k < kSkillRecordCount; ++k) {
-    const size_t start = size_t{static_cast<uint32_t>(k)} * kSkillRecordStride;
-    const size_t zero = bytes.find('\0', start);
-    names[static_cast<size_t>(k)] =
-        zero != std::string_view::npos
-            ? std::string(bytes.substr(start, zero - start))
-            : memory.ReadRegionText(game.gamePid, SkillRecordAddress(game.table, k));
-  }
-  return names;
+  return ReadTableTexts(memory, game.gamePid, game.table.skillTable, kSkillRecordCount,
+                        kSkillRecordStride, f::kName);
 }
