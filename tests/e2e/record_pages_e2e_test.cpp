@@ -94,15 +94,17 @@ TEST_F(RecordPagesE2E, RenamingAnItemWritesItsBytesAndTerminatorsAndRenamesItsRo
   ASSERT_TRUE(oldName && !oldName->empty());
   ASSERT_TRUE(ChooseRow("物品参数", "物品参数读取", Utf8OfGbk(*oldName), record)) << editor->Dump();
 
-  const std::string newName = "Blade77";
+  // "剑A7": one GBK character and two ASCII bytes, as the game keeps them.
+  const std::string newName = "\xE5\x89\x91" "A7";
+  const std::string newBytes = "\xBD\xA3" "A7";
   const bool written = Eventually(
       [&] {
         editor->TypeInto({"名称", "text", "物品参数读取"}, newName);
         return Eventually(
             [&] {
-              const auto bytes = game->ReadBytes(record + kItemName, newName.size() + 2);
+              const auto bytes = game->ReadBytes(record + kItemName, newBytes.size() + 2);
               return bytes && std::string(bytes->begin(), bytes->end()) ==
-                                  newName + std::string("\0\xA0", 2);
+                                  newBytes + std::string("\0\xA0", 2);
             },
             1500ms);
       },
