@@ -94,7 +94,9 @@ void RecordFieldControls::build(std::span<QWidget* const> sections,
       grid->addWidget(r.label, line, column);
       grid->addWidget(r.control, line, column + 1);
     } else {
-      grid->addWidget(r.control, line, column, 1, r.check ? 2 : 1);
+      // A control without a label (a check box, a selector beside its box) takes the whole
+      // slot, so that every slot of a line is two columns wide.
+      grid->addWidget(r.control, line, column, 1, 2);
     }
     ++placed[section];
   }

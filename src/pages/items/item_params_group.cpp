@@ -99,7 +99,9 @@ ItemParamsEditGroup::ItemParamsEditGroup(const EditorContext& context,
       controls_(std::make_unique<RecordFieldControls>(ItemFieldTable(), context)) {
   buildSections();
   sections_[kItemNameSection] = reader_.nameHolder();
-  controls_->build(std::span<QWidget* const>(sections_.data(), sections_.size()), 3);
+  // Pairs of label and control per line, section by section: an amount and its kind take two.
+  constexpr std::array<int, kItemSectionCount> kPairs = {1, 3, 5, 6, 4, 6, 5, 3, 1};
+  controls_->build(std::span<QWidget* const>(sections_.data(), sections_.size()), kPairs);
   // A load reads the whole record in one block.
   controls_->setSpan({0, kItemRecordStride});
 

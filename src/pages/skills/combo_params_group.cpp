@@ -65,7 +65,7 @@ ComboParamsGroup::ComboParamsGroup(const EditorContext& context, const CatalogMo
   // The nine further attributes are filled and written like the others, but not shown.
   sections_[kComboHiddenSection]->hide();
 
-  constexpr std::array<int, kComboSectionCount> kPairs = {2, 4, 2, 2, 2};
+  constexpr std::array<int, kComboSectionCount> kPairs = {2, 4, 2, 6, 6};
   controls_->build(std::span<QWidget* const>(sections_.data(), sections_.size()), kPairs);
   controls_->setModel(combo_row::kTrigger, catalogs.skills());
   // The participant entries are captioned with the members' names.

@@ -118,7 +118,7 @@ SkillParamsEditGroup::SkillParamsEditGroup(const EditorContext& context,
   // The nine further attributes are filled and written like the others, but not shown.
   sections_[kSkillHiddenSection]->hide();
 
-  constexpr std::array<int, kSkillSectionCount> kPairs = {1, 3, 2, 2, 5, 4, 3, 5};
+  constexpr std::array<int, kSkillSectionCount> kPairs = {1, 4, 6, 6, 5, 4, 3, 5};
   controls_->build(std::span<QWidget* const>(sections_.data(), sections_.size()), kPairs);
   for (int m = 0; m < kNamedMemberCount; ++m) {
     controls_->setCaption(skill_row::kFirstMember + m, MemberName(m));
