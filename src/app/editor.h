@@ -11,6 +11,8 @@
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
 #include "pages/character/character_pages.h"
+#include "pages/skills/skill_sets_page.h"
+#include "pages/items/inventory_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -35,6 +37,8 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
+  const InventoryPages& inventoryPages() const { return inventoryPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +53,6 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  SkillsEquipmentPage skillsPage_;
+  InventoryPages inventoryPages_;
 };

@@ -357,10 +357,6 @@ RecordFieldTable ItemFieldTable() {
   return kItemFields;
 }
 
-uint32_t ItemRecordAddress(const GameAddressTable& table, int row) {
-  return table.itemTable + static_cast<uint32_t>(row) * kItemRecordStride;
-}
-
 int ItemTypeOf(const RecordBytes& record) {
   const int32_t type = record.number(f::kType, 1);
   return type >= 1 && type <= 12 ? type : 0;

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "pages/items/inventory_rules.h"
 #include "shell/record_fields.h"
 
 struct GameAddressTable;
 struct GameLink;
 class ProcessMemory;
 
-// The game's item parameter table: 408 records of 800 bytes, in the item catalog's order.
-inline constexpr int kItemRecordCount = 408;
-inline constexpr uint32_t kItemRecordStride = 800;
+// The game's item parameter table: 408 records of 800 bytes, in the item catalog's order (the
+// same records the inventory's entries point into; ItemRecordAddress gives record r).
+inline constexpr int kItemRecordCount = kListedItemCount;
+inline constexpr uint32_t kItemRecordStride = kItemParamStride;
 
 // Fields of one ItemRecord (offsets from the record's start).
 namespace item_field {
@@ -106,9 +108,6 @@ inline constexpr int kCount = 93;
 
 // The page's field table: every control of the item page that edits a field of the record.
 RecordFieldTable ItemFieldTable();
-
-// Record r of the table.
-uint32_t ItemRecordAddress(const GameAddressTable& table, int row);
 
 // The type stored in a record, or 0 for a byte outside 1..12.
 int ItemTypeOf(const RecordBytes& record);
