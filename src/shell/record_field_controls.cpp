@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
 #include "shell/gbk_text.h"
+#include "shell/selector_name.h"
 #include "shell/value_box.h"
 
 using record_field::Kind;
@@ -126,7 +127,12 @@ void RecordFieldControls::buildRow(int row, QWidget* container) {
     r.label = new QLabel(caption, container);
     r.label->setBuddy(r.control);
   }
-  r.control->setAccessibleName(f.name ? QString::fromUtf8(f.name) : caption);
+  const QString name = f.name ? QString::fromUtf8(f.name) : caption;
+  if (r.selector) {
+    NameSelector(r.selector, name);  // the description keeps it once an entry shows
+  } else {
+    r.control->setAccessibleName(name);
+  }
 }
 
 void RecordFieldControls::fillEntries(int row) {
@@ -327,7 +333,11 @@ void RecordFieldControls::setCaption(int row, const QString& caption) {
   Row& r = rows_[static_cast<size_t>(row)];
   if (r.check) r.check->setText(caption);
   if (r.label) r.label->setText(caption);
-  r.control->setAccessibleName(caption);
+  if (r.selector) {
+    NameSelector(r.selector, caption);
+  } else {
+    r.control->setAccessibleName(caption);
+  }
 }
 
 void RecordFieldControls::setModel(int row, QAbstractItemModel* model) {
