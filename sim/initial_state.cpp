@@ -12,6 +12,7 @@
 #include "skills_state.h"
 #include "inventory_state.h"
 #include "misc_state.h"
+#include "item_weapon_effects.h"
 
 namespace sim {
 namespace {
@@ -198,6 +199,7 @@ void FillInitialState(const std::string& version) {
   FillMiscState();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
+  FillItemEffects(catalogs);
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);

@@ -7,8 +7,11 @@
 #include "pages/character/character_group.h"
 #include "pages/character/mini_game_group.h"
 #include "pages/character/world_map_group.h"
+#include "pages/items/item_params_group.h"
 #include "pages/items/story_group.h"
+#include "pages/skills/combo_params_group.h"
 #include "pages/skills/magic_sword_group.h"
+#include "pages/skills/skill_params_group.h"
 
 namespace {
 
@@ -66,4 +69,7 @@ Editor::Editor(EditorBackends backends)
       {[sword] { sword->clickFlyingScreen(); },
        [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
+  InstallItemParamsGroups(window_, context_, catalogs_);
+  InstallSkillParamsGroups(window_, context_, catalogs_);
+  InstallComboParamsGroup(window_, context_, catalogs_);
 }
