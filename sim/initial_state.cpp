@@ -8,6 +8,7 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -196,6 +197,7 @@ void FillInitialState(const std::string& version) {
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
+  FillMapObjects(0);
 }
 
 }  // namespace sim

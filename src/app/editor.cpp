@@ -2,6 +2,7 @@
 
 #include "link/os/platform.h"
 #include "pages/character/character_group.h"
+#include "pages/map/map_shared.h"
 
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
@@ -22,4 +23,16 @@ Editor::Editor(EditorBackends backends)
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+
+  // The map page presses keys for the player, but only into the game's own window.
+  MapServices mapServices;
+  mapServices.keys = backends_.keyboard.get();
+  mapServices.gameInFront = [this] {
+    const int64_t foreground = backends_.windows->ForegroundWindow();
+    return game_.gamePid > 0 && foreground != 0 &&
+           backends_.windows->WindowProcessId(foreground) == game_.gamePid;
+  };
+  mapPages_ = InstallMapGroups(window_, context_, catalogs_, std::move(mapServices),
+                               characterPages_.character->refreshHooks());
+  RegisterMapHotkeys(mapPages_, hotkeyActions_);
 }

@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
 #include "pages/character/character_pages.h"
+#include "pages/map/map_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -35,6 +36,7 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +51,5 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  MapPages mapPages_;
 };
