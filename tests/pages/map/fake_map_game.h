@@ -27,14 +27,14 @@ struct FakeMapGame {
 
   // Object fields.
   static constexpr uint32_t kUse = 0x00, kShown = 0x5D, kSecond = 0x5E, kX = 0x84, kY = 0x88,
-                            kZ = 0x8C, kKind = 0xA4, kLayer = 0xA6, kElement = 0xA7,
-                            kItems = 0xA8, kMoney = 0xAC, kDestination = 0xDC;
+                            kZ = 0x8C, kKind = 0xA4, kLayer = 0xA6, kElement = 0xA7, kItems = 0xA8,
+                            kMoney = 0xAC, kDestination = 0xDC;
 
   FakeMapGame() {
     fake.Map(0x5CE000, 0x1000);
-    fake.Map(0xC04000, 0xE000);    // actor records, map layer, leader index
-    fake.Map(0xC21000, 0x7F000);   // outdoor objects, monsters, indoor objects and a bit more
-    fake.Map(0xD8B000, 0x1000);    // map state
+    fake.Map(0xC04000, 0xE000);   // actor records, map layer, leader index
+    fake.Map(0xC21000, 0x7F000);  // outdoor objects, monsters, indoor objects and a bit more
+    fake.Map(0xD8B000, 0x1000);   // map state
     fake.Poke32(kMapState, 2);
     game.gamePid = kPid;
     ResolveGameAddressTable(game.table, memory, kPid);

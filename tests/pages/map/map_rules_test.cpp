@@ -209,7 +209,11 @@ TEST_F(LeaderTest, NothingIsWrittenWhenTheLeaderOrTheObjectCannotBeRead) {
 
 TEST_F(LeaderTest, AJumpCopiesThePositionBitForBitAndTheLayerWhenAsked) {
   const uint32_t object = G::Outdoor(30);
-  const std::string bits("\x01\x00\xC0\x7F" "\x00\x00\x80\xBF" "\xCD\xCC\x4C\x41", 12);
+  const std::string bits(
+      "\x01\x00\xC0\x7F"
+      "\x00\x00\x80\xBF"
+      "\xCD\xCC\x4C\x41",
+      12);
   game.fake.PokeBytes(object + G::kX, bits);
   game.fake.Poke8(object + G::kLayer, 3);
   game.fake.Poke32(G::kMapLayer, 1);
@@ -382,9 +386,7 @@ TEST_F(BorrowTest, TheSlotIsASavePointDuringTheWaitAndAsBeforeAfterIt) {
 // the slot a save point for good.
 TEST_F(BorrowTest, ASecondBorrowDuringTheWaitDoesNotStartAndTheSlotStillComesBack) {
   bool second = true;
-  borrower.Borrow(memory, link, slot, [&] {
-    second = borrower.Borrow(memory, link, slot, [] {});
-  });
+  borrower.Borrow(memory, link, slot, [&] { second = borrower.Borrow(memory, link, slot, [] {}); });
   EXPECT_FALSE(second);
   EXPECT_EQ(game.fake.PeekBytes(slot, 0x100), before);
   // Once given back, the slot can be lent again.
