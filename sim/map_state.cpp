@@ -1,6 +1,7 @@
 #include "map_state.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "game_layout.h"
@@ -66,6 +67,10 @@ constexpr Placed kIndoor[] = {
 
 // Each map moves its objects and sends its exits elsewhere, so that a map change shows.
 constexpr float kMapShift = 1000.0f;
+// How near an exit the leader must stand to go through it.
+constexpr float kExitReach = 1.0f;
+
+int current_map = 0;
 
 void Clear(Address record) {
   for (Address at = 0; at < m::kObjectStride; at += 4) Poke<std::uint32_t>(record + at, 0);
@@ -125,6 +130,7 @@ void FillMapObjects(int map) {
 
 bool ChangeMap(int map) {
   if (map < 0) return false;
+  current_map = map % kMapCount;
   FillMapObjects(map);
   // The party comes in at the map's entrance, the figures a few steps apart.
   const float shift = kMapShift * static_cast<float>(map % kMapCount);
@@ -145,6 +151,27 @@ bool ChangeMap(int map) {
                          Peek<float>(leader_position + 8)});
   }
   return true;
+}
+
+bool WalkThroughExit() {
+  std::int32_t leader = Peek<std::int32_t>(layout::kLeaderIndex);
+  if (leader < 0 || leader >= layout::kMemberCount) return false;
+  const Address position = ActorRecord(leader) + layout::actor::kPosition;
+  const float x = Peek<float>(position);
+  const float z = Peek<float>(position + 8);
+  for (int s = 0; s < m::kOutdoorSlots; ++s) {
+    const Address exit = m::OutdoorObject(s);
+    const std::uint8_t kind = Peek<std::uint8_t>(exit + o::kKind);
+    if (kind != k::kExit && kind != k::kDoor && kind != k::kStairs) continue;
+    if (Peek<std::int32_t>(exit + o::kDestination) <= 0) continue;
+    const float ex = Peek<float>(exit + o::kPosition);
+    const float ez = Peek<float>(exit + o::kPosition + 8);
+    if (ex == 0 && ez == 0) continue;
+    if (std::fabs(ex - x) <= kExitReach && std::fabs(ez - z) <= kExitReach) {
+      return ChangeMap(current_map + 1);
+    }
+  }
+  return false;
 }
 
 }  // namespace sim

@@ -14,4 +14,8 @@ void FillMapObjects(int map);
 // Goes to map `map`: new tables, and the party at the map's entrance. False for a negative map.
 bool ChangeMap(int map);
 
+// While the game runs: a leader standing on a usable outdoor exit (one with a destination) goes
+// through it to the next map, as the game takes the player through an exit. True when it did.
+bool WalkThroughExit();
+
 }  // namespace sim

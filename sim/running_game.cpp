@@ -4,6 +4,7 @@
 
 #include "game_layout.h"
 #include "game_memory.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -49,6 +50,7 @@ void RunningGame::Tick(double now) {
   AdvanceClock(passed);
   SwitchBattle(passed);
   WearDownParty(passed);
+  WalkThroughExit();
 }
 
 void RunningGame::SetMode(std::int32_t mode) {

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,6 +67,96 @@ bool AllTaken(const ForeignMemory& game) {
     if (Used(game, chest) != expected) return false;
   }
   return !chests.empty();
+}
+
+constexpr std::uint32_t kDestination = 0xDC;
+constexpr std::uint32_t kPosition = 0x84;
+constexpr std::uint32_t kMonsters = 0xC30344;
+constexpr std::uint32_t kMonsterStride = 0x2200;
+constexpr std::uint32_t kMapState = 0xD8BBEC;
+constexpr std::uint32_t kLeaderIndex = 0xC10CC8;
+constexpr std::uint32_t kActors = 0xC05F64;
+constexpr std::uint32_t kActorStride = 0x2200;
+constexpr std::uint32_t kWalkingPosition = 0x9C;
+
+std::uint32_t LeaderPosition(const ForeignMemory& game) {
+  return kActors +
+         static_cast<std::uint32_t>(game.ReadInt32(kLeaderIndex).value_or(0)) * kActorStride +
+         kWalkingPosition;
+}
+
+std::uint32_t Outdoor(int slot) {
+  return kOutdoor + static_cast<std::uint32_t>(slot) * kStride;
+}
+
+// The outdoor slot of the first exit that leads somewhere and has a place on the map.
+std::optional<std::uint32_t> UsableExit(const ForeignMemory& game) {
+  for (int s = 0; s < 101; ++s) {
+    const std::uint32_t slot = Outdoor(s);
+    const auto kind = game.ReadByte(slot + kKind);
+    if (kind != 0 && kind != 14 && kind != 25) continue;
+    if (game.ReadInt32(slot + kDestination).value_or(0) <= 0) continue;
+    if (game.ReadFloat(slot + kPosition).value_or(0) == 0) continue;
+    return slot;
+  }
+  return std::nullopt;
+}
+
+class SimMapTest : public testing::Test {};
+
+TEST_F(SimMapTest, TheMapHoldsEveryKindOfObjectAndMonstersThatWalkIt) {
+  SimProcess sim({"--hidden"}, "");
+  const ForeignMemory game(sim.pid());
+  std::set<int> outdoorKinds;
+  for (int s = 0; s < 101; ++s) outdoorKinds.insert(game.ReadByte(Outdoor(s) + kKind).value());
+  for (int kind : {0, 14, 25, 24, 26, 41, 12, 19, 23, 29, 42, 7}) {
+    EXPECT_TRUE(outdoorKinds.count(kind)) << kind;
+  }
+  std::set<int> indoorKinds;
+  for (int s = 0; s < 21; ++s) {
+    indoorKinds.insert(
+        game.ReadByte(kIndoor + static_cast<std::uint32_t>(s) * kStride + kKind).value());
+  }
+  for (int kind : {24, 26, 41, 42}) EXPECT_TRUE(indoorKinds.count(kind)) << kind;
+  EXPECT_TRUE(UsableExit(game));
+  EXPECT_EQ(game.ReadInt32(kMapState), 2);
+  int present = 0;
+  for (int r = 0; r <= 50; ++r) {
+    const auto flag = game.ReadByte(kMonsters + static_cast<std::uint32_t>(r) * kMonsterStride);
+    ASSERT_TRUE(flag == 0 || flag == 1) << r;
+    present += *flag;
+  }
+  EXPECT_GT(present, 0);
+  EXPECT_LT(present, 51);
+}
+
+TEST_F(SimMapTest, AMapChangeBringsNewTablesAndANewPlaceForTheParty) {
+  SimProcess sim({"--hidden"}, "");
+  const ForeignMemory game(sim.pid());
+  const auto exitBefore = game.ReadFloat(*UsableExit(game) + kPosition);
+  const auto leaderBefore = game.ReadFloat(LeaderPosition(game));
+  ASSERT_TRUE(game.WriteInt16(Outdoor(1), 1));  // a chest taken on the old map
+
+  EXPECT_EQ(sim.Command("map 1"), "ok");
+  EXPECT_NE(game.ReadFloat(*UsableExit(game) + kPosition), exitBefore);
+  EXPECT_NE(game.ReadFloat(LeaderPosition(game)), leaderBefore);
+  EXPECT_EQ(game.ReadInt16(Outdoor(1)), 0);
+  for (const char* bad : {"map -1", "map x", "map"}) {
+    EXPECT_EQ(sim.Command(bad).rfind("error", 0), 0u) << bad;
+  }
+}
+
+// The running game takes the leader through an exit the editor has put it on.
+TEST_F(SimMapTest, ALeaderStandingOnAnExitGoesThroughItWhileTheGameRuns) {
+  SimProcess sim({"--hidden", "--running"}, "");
+  const ForeignMemory game(sim.pid());
+  const std::uint32_t exit = *UsableExit(game);
+  const float exitX = *game.ReadFloat(exit + kPosition);
+  const std::uint32_t leader = LeaderPosition(game);
+  ASSERT_TRUE(game.WriteFloat(leader, exitX));
+  ASSERT_TRUE(game.WriteFloat(leader + 8, *game.ReadFloat(exit + kPosition + 8)));
+  EXPECT_TRUE(Eventually([&] { return game.ReadFloat(exit + kPosition) != exitX; }, 5s));
+  EXPECT_NE(game.ReadFloat(leader), exitX);
 }
 
 class MapE2E : public testing::Test {
