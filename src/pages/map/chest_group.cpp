@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
 #include "shell/catalog_list_model.h"
@@ -34,7 +35,23 @@ ChestGroup::ChestGroup(std::shared_ptr<MapShared> shared, CatalogListModel* item
       shared_(std::move(shared)),
       items_(items) {
   buildControls();
-  shared_->setSlotBoxes(address_, kind_, destination_);
+  // The shared state outlives this group; its display must not call into a group that is gone.
+  QPointer<ChestGroup> self(this);
+  shared_->setSlotDisplay({[self](const ExaminedSlot& slot) {
+                             if (self) self->showExamined(slot);
+                           },
+                           [self](int32_t destination) {
+                             if (self) self->showDestination(destination);
+                           }});
+}
+
+void ChestGroup::showExamined(const ExaminedSlot& slot) {
+  address_->setText(QString::fromStdString(IntToHex(static_cast<int32_t>(slot.address))));
+  kind_->setText(QString::number(slot.kind));
+}
+
+void ChestGroup::showDestination(int32_t destination) {
+  destination_->setText(QString::number(destination));
 }
 
 void ChestGroup::buildControls() {

@@ -29,6 +29,10 @@ class ChestGroup : public QGroupBox {
   void clickResetAll();                 // "重置所有物品"
   void clickTakeAll();                  // "得到所有物品"
 
+  // What a step of any map group looked at last, and an exit's destination.
+  void showExamined(const ExaminedSlot& slot);
+  void showDestination(int32_t destination);
+
   const ObjectCursor& cursor() const { return cursor_; }
   QLabel* kindLabel() const { return kindLabel_; }
   QComboBox* itemPicker(int item) const { return itemPickers_[static_cast<size_t>(item)]; }

@@ -1,7 +1,6 @@
 #include "pages/map/map_shared.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "link/game_watcher.h"
@@ -34,22 +33,12 @@ bool MapShared::jumpTo(uint32_t object, bool withLayer) const {
   return JumpToObject(memory(), game(), *leader_, object, withLayer);
 }
 
-void MapShared::setSlotBoxes(QLineEdit* address, QLineEdit* kind, QLineEdit* destination) {
-  addressBox_ = address;
-  kindBox_ = kind;
-  destinationBox_ = destination;
-}
-
 void MapShared::showExamined(const std::optional<ExaminedSlot>& slot) const {
-  if (!slot) return;
-  if (addressBox_) {
-    addressBox_->setText(QString::fromStdString(IntToHex(static_cast<int32_t>(slot->address))));
-  }
-  if (kindBox_) kindBox_->setText(QString::number(slot->kind));
+  if (slot && display_.examined) display_.examined(*slot);
 }
 
 void MapShared::showDestination(int32_t destination) const {
-  if (destinationBox_) destinationBox_->setText(QString::number(destination));
+  if (display_.destination) display_.destination(destination);
 }
 
 QPushButton* MapButton(const char* caption, QWidget* parent) {

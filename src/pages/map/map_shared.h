@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +10,6 @@
 #include "shell/editor_context.h"
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -49,8 +46,12 @@ class MapShared {
   bool jumpTo(uint32_t object, bool withLayer) const;
 
   // The "内存地址" and "元件代码" boxes and the small box beside them that shows an exit's
-  // destination; they sit in the chest group, every step fills them.
-  void setSlotBoxes(QLineEdit* address, QLineEdit* kind, QLineEdit* destination);
+  // destination sit in the chest group; every step of the page shows there through these.
+  struct SlotDisplay {
+    std::function<void(const ExaminedSlot&)> examined;
+    std::function<void(int32_t)> destination;
+  };
+  void setSlotDisplay(SlotDisplay display) { display_ = std::move(display); }
   void showExamined(const std::optional<ExaminedSlot>& slot) const;
   void showDestination(int32_t destination) const;
 
@@ -61,9 +62,7 @@ class MapShared {
   MapServices services_;
   std::optional<KeyPresser> presser_;
   std::optional<LeaderPlace> leader_;
-  QPointer<QLineEdit> addressBox_;
-  QPointer<QLineEdit> kindBox_;
-  QPointer<QLineEdit> destinationBox_;
+  SlotDisplay display_;
   SlotBorrower borrower_;
 };
 
