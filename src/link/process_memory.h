@@ -23,12 +23,9 @@ class ProcessMemory {
   // The bytes from `address` up to the first zero byte, never past the end of the region
   // that holds the address; empty when the address is unmapped or unreadable.
   std::string ReadRegionText(int32_t pid, uint32_t address) const;
-  // Copies `size` bytes in one read; false, and `out` left unspecified, unless every byte was
-  // read. For walks over a game table, and for values whose failed read must not stand in for
-  // a value (a position that is about to be copied elsewhere).
-  bool ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const {
-    return Read(pid, address, out, size);
-  }
+  // Copies `size` bytes from `address` in one read, for walks over a whole record or table.
+  // False when any byte could not be read; `out` is then not to be trusted.
+  bool ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const;
 
   int WriteInt32(int32_t pid, uint32_t address, int32_t value) const;
   int WriteInt16(int32_t pid, uint32_t address, int32_t value) const;  // low 16 bits
