@@ -71,7 +71,7 @@ int32_t BoxNumber(const QString& text) {
   return BoxNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
 }
 
-float BoxFloat(std::string_view text) {
+float BoxFloatNumber(std::string_view text) {
   constexpr double kMost = std::numeric_limits<float>::max();
   const double value = BoxDecimal(text);
   if (value >= kMost) return std::numeric_limits<float>::max();
@@ -79,7 +79,7 @@ float BoxFloat(std::string_view text) {
   return static_cast<float>(value);
 }
 
-float BoxFloat(const QString& text) {
+float BoxFloatNumber(const QString& text) {
   const QByteArray latin = text.toLatin1();
-  return BoxFloat(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
+  return BoxFloatNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
 }

@@ -16,5 +16,5 @@ int32_t BoxNumber(const QString& text);
 // The same number without the truncation, for boxes that hold a float (coordinates): "12.7"
 // gives 12.7f. Held at the float limits instead of becoming infinite; text that does not
 // start with a number gives 0.
-float BoxFloat(std::string_view text);
-float BoxFloat(const QString& text);
+float BoxFloatNumber(std::string_view text);
+float BoxFloatNumber(const QString& text);

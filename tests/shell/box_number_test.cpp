@@ -51,7 +51,7 @@ TEST(BoxNumber, NonAsciiTextEndsTheNumber) {
 }
 
 // Coordinate boxes keep the fraction; the rest of the reading is the same as for integers.
-TEST(BoxFloat, KeepsTheFractionAndHoldsHugeNumbersAtTheFloatLimits) {
+TEST(BoxFloatNumber, KeepsTheFractionAndHoldsHugeNumbersAtTheFloatLimits) {
   const struct {
     const char* text;
     float value;
@@ -61,8 +61,8 @@ TEST(BoxFloat, KeepsTheFractionAndHoldsHugeNumbersAtTheFloatLimits) {
       {"1e39", 3.4028235e38f}, {"-1e400", -3.4028235e38f}, {"1e-50", 0.0f},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(BoxFloat(std::string_view(c.text)), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(BoxFloat(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(BoxFloatNumber(std::string_view(c.text)), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(BoxFloatNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
   }
 }
 

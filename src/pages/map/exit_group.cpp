@@ -80,7 +80,7 @@ void ExitGroup::buildControls() {
     box->setWriteAction([this, axis](const QString& text) {
       if (!shared_->attached() || !shared_->leader()) return;
       WriteLeaderCoordinate(shared_->memory(), shared_->game(), *shared_->leader(),
-                            static_cast<Axis>(axis), BoxFloat(text));
+                            static_cast<Axis>(axis), BoxFloatNumber(text));
     });
     coordinates_[static_cast<size_t>(axis)] = box;
     auto* label = new QLabel(QString::fromUtf8(kAxisNames[axis]), this);
