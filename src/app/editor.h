@@ -11,6 +11,8 @@
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
 #include "pages/character/character_pages.h"
+#include "pages/skills/skill_sets_page.h"
+#include "pages/items/inventory_pages.h"
 #include "pages/map/map_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
@@ -36,6 +38,8 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
+  const InventoryPages& inventoryPages() const { return inventoryPages_; }
   const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
@@ -51,5 +55,7 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  SkillsEquipmentPage skillsPage_;
+  InventoryPages inventoryPages_;
   MapPages mapPages_;
 };
