@@ -18,7 +18,8 @@ Editor::Editor(EditorBackends backends)
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
       characterPages_(InstallCharacterGroups(window_, context_)),
       skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
-      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)) {
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
+      battlePages_(InstallBattleGroups(window_, context_)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -28,6 +29,7 @@ Editor::Editor(EditorBackends backends)
   HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
   RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
   RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
+  RegisterBattleHotkeys(battlePages_, hotkeyActions_);
 
   // The map page presses keys for the player, but only into the game's own window.
   MapServices mapServices;

@@ -10,6 +10,7 @@
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
+#include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
 #include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
@@ -40,6 +41,7 @@ class Editor {
   const CharacterPages& characterPages() const { return characterPages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
+  const BattlePages& battlePages() const { return battlePages_; }
   const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
@@ -57,5 +59,6 @@ class Editor {
   CharacterPages characterPages_;
   SkillsEquipmentPage skillsPage_;
   InventoryPages inventoryPages_;
+  BattlePages battlePages_;
   MapPages mapPages_;
 };
