@@ -13,6 +13,7 @@
 #include "inventory_state.h"
 #include "misc_state.h"
 #include "item_weapon_effects.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -206,6 +207,7 @@ void FillInitialState(const std::string& version) {
   FillStoryState();
   FillSkillsState(catalogs);
   FillInventoryState(catalogs);
+  FillMapObjects(0);
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "misc_state.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -55,6 +56,7 @@ void RunningGame::Tick(double now) {
   battle_.Advance(passed);
   WearDownParty(passed);
   AdvanceItemEffects(passed);
+  WalkThroughExit();
 }
 
 void RunningGame::SetMode(std::int32_t mode) {

@@ -9,6 +9,7 @@
 #include "pages/character/world_map_group.h"
 #include "pages/items/item_params_group.h"
 #include "pages/items/story_group.h"
+#include "pages/map/map_shared.h"
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_params_group.h"
@@ -72,4 +73,16 @@ Editor::Editor(EditorBackends backends)
   InstallItemParamsGroups(window_, context_, catalogs_);
   InstallSkillParamsGroups(window_, context_, catalogs_);
   InstallComboParamsGroup(window_, context_, catalogs_);
+
+  // The map page presses keys for the player, but only into the game's own window.
+  MapServices mapServices;
+  mapServices.keys = backends_.keyboard.get();
+  mapServices.gameInFront = [this] {
+    const int64_t foreground = backends_.windows->ForegroundWindow();
+    return game_.gamePid > 0 && foreground != 0 &&
+           backends_.windows->WindowProcessId(foreground) == game_.gamePid;
+  };
+  mapPages_ = InstallMapGroups(window_, context_, catalogs_, std::move(mapServices),
+                               characterPages_.character->refreshHooks());
+  RegisterMapHotkeys(mapPages_, hotkeyActions_);
 }

@@ -17,6 +17,7 @@
 #include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
 #include "pages/misc/misc_pages.h"
+#include "pages/map/map_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -48,6 +49,7 @@ class Editor {
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
   const BattlePages& battlePages() const { return battlePages_; }
   const MiscPages& miscPages() const { return miscPages_; }
+  const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -67,4 +69,5 @@ class Editor {
   InventoryPages inventoryPages_;
   BattlePages battlePages_;
   MiscPages miscPages_;
+  MapPages mapPages_;
 };
