@@ -18,4 +18,6 @@ QLabel* LabelFor(const QString& text, QWidget* control);
 
 // For a control with no label of its own beside it (the smaller box under a labelled one, a
 // selector that a button names): the name says what the control holds, in the program's words.
+// The control also gets a hidden label of that text as its buddy, for platforms that name a
+// control by its label.
 void NameControl(QWidget* control, const QString& name);

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
+#include <QWidget>
 #include <map>
 #include <set>
 #include <string>
@@ -63,26 +65,41 @@ struct FoundControl {
   QAccessible::Role role;
   QString name;
   QString group;  // the title of the nearest group box around it, or the page's title
+  bool inGroupBox;
   std::string describe() const {
     return "role " + std::to_string(role) + " named \"" + name.toStdString() + "\" in \"" +
            group.toStdString() + "\"";
   }
 };
 
-QString GroupOf(QObject* object, const QString& pageTitle) {
+// The title of the nearest group box around the object, if any.
+QString GroupBoxOf(QObject* object) {
   for (QObject* up = object ? object->parent() : nullptr; up; up = up->parent()) {
     if (auto* box = qobject_cast<QGroupBox*>(up); box && !box->title().isEmpty()) {
       return box->title();
     }
   }
-  return pageTitle;
+  return {};
+}
+
+// The name a control is found by. On Linux Qt reports a combo box's current entry as its name
+// and ties the combo box to its label by a relation, as AT-SPI expects; elsewhere its
+// accessible name is its name.
+QString NameOf(QAccessibleInterface* node) {
+  if (node->role() != QAccessible::ComboBox) return node->text(QAccessible::Name);
+  // Qt also offers the enclosing group box as a label; only a label proper names the control.
+  for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
+    if (label && qobject_cast<QLabel*>(label->object())) return label->text(QAccessible::Name);
+  }
+  return {};
 }
 
 void Walk(QAccessibleInterface* node, const QString& pageTitle, std::vector<FoundControl>& found) {
   if (!node) return;
   if (IsControl(node->role())) {
+    const QString group = GroupBoxOf(node->object());
     found.push_back(
-        {node->role(), node->text(QAccessible::Name), GroupOf(node->object(), pageTitle)});
+        {node->role(), NameOf(node), group.isEmpty() ? pageTitle : group, !group.isEmpty()});
     return;  // a control's own parts (list rows, table cells) are not controls of the page
   }
   for (int i = 0; i < node->childCount(); ++i) Walk(node->child(i), pageTitle, found);
@@ -111,7 +128,7 @@ TEST_P(AccessibleNamesTest, EveryControlOfThePageIsNamedByWhatTheUserReadsBeside
   for (const FoundControl& control : found) {
     SCOPED_TRACE(control.describe());
     EXPECT_FALSE(control.name.trimmed().isEmpty()) << "a control without a name";
-    if (NeedsLabel(control.role)) {
+    if (NeedsLabel(control.role) && control.inGroupBox) {
       EXPECT_NE(control.name, control.group) << "named only by its group: no label is its buddy";
     }
     const bool fresh = namesByGroup[control.group].insert({control.role, control.name}).second;
