@@ -9,6 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  desktop-file-utils
+  # the sanitizer and fuzzing builds: clang, its runtimes (ASan, UBSan, TSan, libFuzzer) and
+  # llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do
