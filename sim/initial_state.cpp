@@ -8,6 +8,8 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "skills_state.h"
+#include "inventory_state.h"
 
 namespace sim {
 namespace {
@@ -196,6 +198,8 @@ void FillInitialState(const std::string& version) {
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
+  FillSkillsState(catalogs);
+  FillInventoryState(catalogs);
 }
 
 }  // namespace sim

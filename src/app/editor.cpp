@@ -15,11 +15,18 @@ Editor::Editor(EditorBackends backends)
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
-      characterPages_(InstallCharacterGroups(window_, context_)) {
+      characterPages_(InstallCharacterGroups(window_, context_)),
+      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
+      battlePages_(InstallBattleGroups(window_, context_)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
+  RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
+  RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
+  RegisterBattleHotkeys(battlePages_, hotkeyActions_);
 }

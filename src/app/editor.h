@@ -10,7 +10,10 @@
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
+#include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
+#include "pages/skills/skill_sets_page.h"
+#include "pages/items/inventory_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -35,6 +38,9 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
+  const InventoryPages& inventoryPages() const { return inventoryPages_; }
+  const BattlePages& battlePages() const { return battlePages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +55,7 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  SkillsEquipmentPage skillsPage_;
+  InventoryPages inventoryPages_;
+  BattlePages battlePages_;
 };
