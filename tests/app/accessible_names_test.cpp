@@ -91,7 +91,9 @@ QString NameOf(QAccessibleInterface* node) {
   for (const auto& [label, relation] : node->relations(QAccessible::Label)) {
     if (label && qobject_cast<QLabel*>(label->object())) return label->text(QAccessible::Name);
   }
-  return {};
+  // Without a label, the accessible name the program gave it (what other platforms report).
+  auto* widget = qobject_cast<QWidget*>(node->object());
+  return widget ? widget->accessibleName() : QString();
 }
 
 void Walk(QAccessibleInterface* node, const QString& pageTitle, std::vector<FoundControl>& found) {
