@@ -12,6 +12,10 @@ packages=(
   # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
   # so only the 64-bit Wine.
   wine wine64
+  desktop-file-utils
+  # the sanitizer and fuzzing builds: clang, its runtimes (ASan, UBSan, TSan, libFuzzer) and
+  # llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,92 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds from scratch and runs every test. Exits non-zero on any
+# Installs what is missing, builds from scratch and runs every check. Exits non-zero on any
 # failure. Wiring tests run on Qt's offscreen platform; end-to-end tests start their own Xvfb.
+#   1. the developers' build (GCC, warnings are errors): every test;
+#   2. the Release build a packager makes (plain cmake, warnings stay warnings), installed
+#      into a staging prefix;
+#   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks count): every test again,
+#      then each fuzzer for FUZZ_SECONDS (default 10) on its seed corpus;
+#   4. clang with ThreadSanitizer: the tests of the hotkey poll, the X11 keyboard, the timers
+#      and the watcher.
+# Steps 3 and 4, the checking builds, run with CHECKING_BUILDS=1; without it the command stops
+# after step 2.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
+jobs=$(nproc)
 bash "$root/scripts/deps.sh"
+
+# A developer's shared compiler cache is used when there is one; CI starts without.
+launcher=()
+if [ -n "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
+# Each test suite under its own D-Bus session, so no stray bus daemon outlives the widgets.
+run_ctest() { (cd "$1" && shift && dbus-run-session -- ctest --output-on-failure -j"$jobs" \
+  --timeout 300 "$@"); }
+
+stage "developer build and every test"
 rm -rf "$build"
-BUILD_DIR=$build bash "$root/scripts/build.sh"
-cd "$build"
-# Its own D-Bus session, so no stray bus daemon outlives the widgets under test.
-exec dbus-run-session -- ctest --output-on-failure -j"$(nproc)" --timeout 300
+BUILD_DIR=$build bash "$root/scripts/build.sh" "${launcher[@]}"
+run_ctest "$build"
+
+stage "Release build, installed"
+release=$build-release
+rm -rf "$release"
+cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release -DVANTARU_BUILD_TESTS=OFF \
+  -DVANTARU_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$release" -j"$jobs" --target vantaru_editor
+cmake --install "$release" --prefix "$release/stage" >/dev/null
+cmake -DBUILD_DIR="$release" -DSTAGE="$release/stage" -P "$root/tests/install/check_install.cmake"
+
+[ "${CHECKING_BUILDS:-0}" = 1 ] || exit 0
+
+supp=$root/tests/sanitizers
+show_reports() {
+  if compgen -G "$reports/*" >/dev/null; then
+    echo "sanitizer reports:" >&2
+    cat "$reports"/* >&2
+    return 1
+  fi
+}
+trap 'status=$?; [ $status -eq 0 ] || show_reports || true; exit $status' EXIT
+# Reports of the programs the end-to-end tests start (the editor, the simulated game) go to
+# files; any file there fails the run, like a report of a test itself.
+reports=$build-sanitizer-reports
+rm -rf "$reports" && mkdir -p "$reports"
+
+stage "AddressSanitizer + UndefinedBehaviorSanitizer: every test, then the fuzzers"
+asan=$build-asan
+rm -rf "$asan"
+CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTARU_WERROR=ON -DVANTARU_SANITIZE=address,undefined -DVANTARU_FUZZ=ON \
+  -DVANTARU_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$asan" -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp:log_path=$reports/ubsan"
+run_ctest "$asan"
+bash "$root/scripts/fuzz.sh" "$asan" "${FUZZ_SECONDS:-10}"
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+stage "ThreadSanitizer: hotkeys, X11 keyboard, timers, watcher"
+tsan=$build-tsan
+tsan_tests=(link_hotkeys_test link_x11_keyboard_test link_game_watcher_test
+  shell_lock_switch_test app_editor_test)
+rm -rf "$tsan"
+CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTARU_WERROR=ON -DVANTARU_SANITIZE=thread -DVANTARU_BUILD_BENCH=OFF \
+  "${launcher[@]}" >/dev/null
+cmake --build "$tsan" -j"$jobs" --target "${tsan_tests[@]}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:log_path=$reports/tsan"
+for name in "${tsan_tests[@]}"; do
+  program=$(find "$tsan/tests" -name "$name" -type f -perm -u+x | head -n1)
+  echo "--- $name"
+  (cd "$(dirname "$program")" && QT_QPA_PLATFORM=offscreen dbus-run-session -- "$program" \
+    --gtest_brief=1)
+done
+unset TSAN_OPTIONS
+
+show_reports
+stage "all checks passed"

@@ -9,8 +9,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "link/hotkey_table_entries.h"
 #include "link/hotkeys.h"
 #include "link/window_list.h"
+#include "shell/reading_pages.h"
 
 namespace {
 
@@ -137,6 +139,7 @@ void MainWindow::buildPages() {
     quantityGrid_->setColumnWidth(c, kQuantityColumns[c].width);
   }
   quantityGrid_->verticalHeader()->hide();
+  quantityGrid_->setAccessibleName(QStringLiteral("物品数量表"));
   GridOf(quantities)->addWidget(quantityGrid_, 0, 0);
 
   // The two reading pages: one scrolling text box each.
@@ -148,6 +151,9 @@ void MainWindow::buildPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
   }
+  // The hotkey list of the notes comes from the hotkey table itself.
+  ShowReadingText(readingBox(10), QStringLiteral("简易攻略"), GuideText());
+  ShowReadingText(readingBox(11), QStringLiteral("修改说明"), NotesText(HotkeyTableEntries()));
   resize(1000, 640);
 }
 
@@ -155,6 +161,11 @@ QGroupBox* MainWindow::addGroup(QWidget* page, const QString& title) {
   auto* box = new QGroupBox(title, page);
   groups_[title] = box;
   return box;
+}
+
+QPlainTextEdit* MainWindow::readingBox(int page) const {
+  QWidget* holder = tabs_->widget(page);
+  return holder ? holder->findChild<QPlainTextEdit*>() : nullptr;
 }
 
 QGroupBox* MainWindow::group(const QString& title) const {

@@ -41,6 +41,8 @@ class MainWindow : public QMainWindow {
   QTabWidget* tabs() const { return tabs_; }
   QLabel* statusLabel() const { return status_; }
   QTableWidget* quantityGrid() const { return quantityGrid_; }
+  // The text box of a reading page (10 "简易攻略", 11 "修改说明"), or nullptr.
+  QPlainTextEdit* readingBox(int page) const;
   // The group box with that title, or nullptr.
   QGroupBox* group(const QString& title) const;
   // Swaps a group's placeholder for the real group (same title, same place on its page).

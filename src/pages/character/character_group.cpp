@@ -8,6 +8,7 @@
 #include "link/prompt_sounds.h"
 #include "pages/character/member_names.h"
 #include "shell/box_number.h"
+#include "shell/control_names.h"
 #include "shell/lock_switch.h"
 #include "shell/value_box.h"
 
@@ -64,7 +65,7 @@ void CharacterGroup::buildControls() {
   memberSelector_->setCurrentIndex(0);
   // The choice only plays the sound; the next refresh switches the group to the member.
   connect(memberSelector_, &QComboBox::activated, this, [this] { context_.sounds.PlayOn(); });
-  grid->addWidget(new QLabel(QStringLiteral("人物"), this), 0, 0);
+  grid->addWidget(LabelFor(QStringLiteral("人物"), memberSelector_), 0, 0);
   grid->addWidget(memberSelector_, 0, 1, 1, 3);
 
   for (int i = 0; i < kCharacterBoxCount; ++i) {
@@ -78,13 +79,12 @@ void CharacterGroup::buildControls() {
     boxes_[i] = valueBox;
   }
   for (const LabelledBox& place : kLabelledBoxes) {
-    auto* label = new QLabel(QString::fromUtf8(place.label), this);
-    // The label names its box for screen readers and for tests that look a box up by its label.
-    label->setBuddy(box(place.box));
-    grid->addWidget(label, place.row, place.column);
+    grid->addWidget(LabelFor(QString::fromUtf8(place.label), box(place.box)), place.row,
+                    place.column);
     grid->addWidget(box(place.box), place.row, place.column + 1);
   }
   // The experience needed to leave the current level sits under "经验".
+  NameControl(box(CharacterBox::NextLevel), QStringLiteral("升级所需经验"));
   grid->addWidget(box(CharacterBox::NextLevel), kNextLevelRow, 1);
 
   auto* levelBox = new QCheckBox(QStringLiteral("升一百级"), this);
@@ -106,6 +106,9 @@ void CharacterGroup::buildControls() {
       HoldVitalAtMaximum(context_.memory, context_.game, vital, memberSlots);
     });
     vitalLocks_[static_cast<size_t>(row.vital)] = lock;
+    // The lock's check box is the only label of its two boxes.
+    NameControl(box(row.current), QString::fromUtf8(row.label) + QStringLiteral("（当前）"));
+    NameControl(box(row.maximum), QString::fromUtf8(row.label) + QStringLiteral("（上限）"));
     grid->addWidget(check, row.row, 0, 2, 1);
     grid->addWidget(box(row.current), row.row, 1);
     grid->addWidget(box(row.maximum), row.row + 1, 1);

@@ -6,6 +6,7 @@
 #include "link/prompt_sounds.h"
 #include "pages/character/member_names.h"
 #include "shell/box_number.h"
+#include "shell/control_names.h"
 #include "shell/message_presenter.h"
 #include "shell/value_box.h"
 
@@ -30,6 +31,8 @@ FavourGroup::FavourGroup(const EditorContext& context, QWidget* parent)
     buttons_[k] = new QPushButton(FavourName(k), this);
     connect(buttons_[k], &QPushButton::clicked, this, [this, k] { clickFavour(k); });
     boxes_[k] = new ValueBox(this);
+    // Each box sits under the button that names its member.
+    NameControl(boxes_[k], FavourName(k) + QStringLiteral("好感度"));
     boxes_[k]->setWriteAction([this, k](const QString& text) {
       WriteFavour(context_.memory, context_.game, k, BoxNumber(text));
     });

@@ -10,6 +10,7 @@
 #include "link/prompt_sounds.h"
 #include "pages/character/member_names.h"
 #include "shell/box_number.h"
+#include "shell/control_names.h"
 #include "shell/message_presenter.h"
 #include "shell/value_box.h"
 
@@ -53,6 +54,8 @@ void PartyGroup::buildControls() {
   nextLeader_ = new QPushButton(QStringLiteral("领队"), this);
   connect(nextLeader_, &QPushButton::clicked, this, [this] { clickNextLeader(); });
   leaderSelector_ = new QComboBox(this);
+  // The "领队" button beside it is the selector's only caption.
+  NameControl(leaderSelector_, QStringLiteral("领队人选"));
   for (int slot = 0; slot < kMemberSlotCount; ++slot) leaderSelector_->addItem(MemberName(slot));
   connect(leaderSelector_, &QComboBox::activated, this, [this](int entry) { chooseLeader(entry); });
   partyOnly_ = new QCheckBox(QStringLiteral("在队"), this);
@@ -70,7 +73,7 @@ void PartyGroup::buildControls() {
     box->setWriteAction(
         [this, part = place.part](const QString& text) { writeClockBox(part, text); });
     clockBoxes_[static_cast<size_t>(place.part)] = box;
-    clock->addWidget(new QLabel(QString::fromUtf8(place.label), this));
+    clock->addWidget(LabelFor(QString::fromUtf8(place.label), box));
     clock->addWidget(box);
   }
   rows->addLayout(clock);
