@@ -1,6 +1,7 @@
 #include "app/editor.h"
 
 #include "link/os/platform.h"
+#include "pages/battle/role_constants_pages.h"
 #include "pages/character/character_group.h"
 
 EditorBackends PlatformBackends() {
@@ -22,4 +23,6 @@ Editor::Editor(EditorBackends backends)
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  roleConstants_ = InstallRoleConstantsGroup(window_, context_);
+  RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
 }

@@ -16,6 +16,8 @@
 #include "shell/main_window.h"
 #include "shell/message_presenter.h"
 
+class RoleConstantsGroup;
+
 // What the platform provides. The program takes the real ones; a test hands down fakes.
 struct EditorBackends {
   std::unique_ptr<MemoryBackend> memory;
@@ -35,6 +37,7 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  RoleConstantsGroup* roleConstants() const { return roleConstants_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -49,4 +52,5 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  RoleConstantsGroup* roleConstants_ = nullptr;
 };
