@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxtst-dev libxi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
 )
 missing=()
 for p in "${packages[@]}"; do

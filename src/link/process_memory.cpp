@@ -40,6 +40,10 @@ bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_
   return backend_.Write(pid, address, data, size);
 }
 
+bool ProcessMemory::ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const {
+  return Read(pid, address, out, size);
+}
+
 int32_t ProcessMemory::ReadInt32(int32_t pid, uint32_t address, int32_t fallback) const {
   std::array<unsigned char, 4> bytes;
   return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<int32_t>(bytes)

@@ -23,6 +23,9 @@ class ProcessMemory {
   // The bytes from `address` up to the first zero byte, never past the end of the region
   // that holds the address; empty when the address is unmapped or unreadable.
   std::string ReadRegionText(int32_t pid, uint32_t address) const;
+  // Copies `size` bytes from `address` in one read, for walks over a whole record or table.
+  // False when any byte could not be read; `out` is then not to be trusted.
+  bool ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const;
 
   int WriteInt32(int32_t pid, uint32_t address, int32_t value) const;
   int WriteInt16(int32_t pid, uint32_t address, int32_t value) const;  // low 16 bits

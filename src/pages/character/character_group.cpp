@@ -78,7 +78,10 @@ void CharacterGroup::buildControls() {
     boxes_[i] = valueBox;
   }
   for (const LabelledBox& place : kLabelledBoxes) {
-    grid->addWidget(new QLabel(QString::fromUtf8(place.label), this), place.row, place.column);
+    auto* label = new QLabel(QString::fromUtf8(place.label), this);
+    // The label names its box for screen readers and for tests that look a box up by its label.
+    label->setBuddy(box(place.box));
+    grid->addWidget(label, place.row, place.column);
     grid->addWidget(box(place.box), place.row, place.column + 1);
   }
   // The experience needed to leave the current level sits under "经验".

@@ -82,12 +82,14 @@ uint32_t MoneyAddress(const GameAddressTable& table) {
   return table.memberRecords + kMoneyAfterMemberRecords;
 }
 
-uint32_t LevelTableAddress(const ProcessMemory& memory, const GameLink& game) {
+uint32_t BattleDataAddress(const ProcessMemory& memory, const GameLink& game) {
   const auto context =
       static_cast<uint32_t>(memory.ReadInt32(game.gamePid, game.table.gameContextPointer));
-  const auto battleData =
-      static_cast<uint32_t>(memory.ReadInt32(game.gamePid, context + kBattleDataInGameContext));
-  return battleData + kLevelTableInBattleData;
+  return static_cast<uint32_t>(memory.ReadInt32(game.gamePid, context + kBattleDataInGameContext));
+}
+
+uint32_t LevelTableAddress(const ProcessMemory& memory, const GameLink& game) {
+  return BattleDataAddress(memory, game) + kLevelTableInBattleData;
 }
 
 std::optional<uint32_t> LevelTableEntryAddress(uint32_t levelTable, int32_t level) {

@@ -114,6 +114,9 @@ uint32_t MemberRecordAddress(const GameAddressTable& table, int slot);
 uint32_t ActorRecordAddress(const GameAddressTable& table, int slot);
 uint32_t MoneyAddress(const GameAddressTable& table);
 // The level table as the game has it now (it follows the battle data pointer).
+// The battle data the game context points at (the level table, the encounter value and the
+// magic-sword gauge live there); read through the game's pointers now.
+uint32_t BattleDataAddress(const ProcessMemory& memory, const GameLink& game);
 uint32_t LevelTableAddress(const ProcessMemory& memory, const GameLink& game);
 // Entry `level` of the table at `levelTable`; none for a level that has no entry.
 std::optional<uint32_t> LevelTableEntryAddress(uint32_t levelTable, int32_t level);

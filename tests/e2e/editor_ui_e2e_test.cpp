@@ -1,0 +1,65 @@
+// The editor driven the way a person at the screen (or a screen reader) reaches it: controls are
+// found in its accessibility tree by the label beside them, typed into through XTest, and the
+// result is read from the simulated game with the test's own reader.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "editor_ui.h"
+#include "eventually.h"
+#include "foreign_memory.h"
+#include "sim_process.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::EditorUi;
+using test_support::Eventually;
+using test_support::ForeignMemory;
+using test_support::SimProcess;
+using test_support::XvfbServer;
+
+// The party's money: an int32 in the game's static data.
+constexpr std::uint32_t kMoney = 0xC05F54;
+
+class EditorUiE2E : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
+    xvfb = std::make_unique<XvfbServer>();
+  }
+  std::unique_ptr<XvfbServer> xvfb;
+};
+
+TEST_F(EditorUiE2E, TheMoneyBoxFoundByItsLabelWritesTheGame) {
+  SimProcess sim({}, xvfb->display());
+  const ForeignMemory game(sim.pid());
+  EditorUi editor(xvfb->display());
+
+  const auto money = editor.Find({"金钱", "text", "人物基本属性"});
+  ASSERT_TRUE(money) << editor.Dump();
+  EXPECT_TRUE(money->showing);
+
+  // Edits land once the editor has attached and a refresh has run, so the typing is repeated
+  // until it lands or the time is up.
+  const bool written = Eventually(
+      [&] {
+        editor.TypeInto({"金钱", "text", "人物基本属性"}, "123456");
+        return Eventually([&] { return game.ReadInt32(kMoney) == 123456; }, 1500ms);
+      },
+      20s);
+  EXPECT_TRUE(written) << "money reads " << game.ReadInt32(kMoney).value_or(-1);
+
+  // The box shows what the game holds, as the tree reports it to a screen reader.
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const auto again = editor.Find({"金钱", "text", "人物基本属性"}, 0ms);
+        return again && again->text == "123456";
+      },
+      5s));
+}
+
+}  // namespace

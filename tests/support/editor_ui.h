@@ -1,0 +1,100 @@
+// The running editor as a person at the screen sees it: started beside a test's own X server and
+// D-Bus session, its controls found through the accessibility tree by the names a screen reader
+// speaks (a box's label, a check box's caption, a group's title), clicked and typed into through
+// XTest.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace test_support {
+
+// One control as the accessibility tree describes it; coordinates are the screen's.
+struct UiControl {
+  std::string name;
+  std::string role;  // AT-SPI role name: "text", "check box", "push button", "combo box", ...
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool showing = false;
+  std::optional<std::string> text;  // a text box's contents
+  std::optional<bool> checked;      // a check box's state
+  int centreX() const { return x + width / 2; }
+  int centreY() const { return y + height / 2; }
+};
+
+// Where to look for a control: its accessible name, and optionally its role and the title of
+// the group box around it (names repeat across groups: "是否全员锁定", "精").
+struct UiQuery {
+  std::string name;
+  std::string role;
+  std::string within;
+};
+
+// A D-Bus session bus of the test's own; the accessibility bus starts on it when asked for.
+class SessionBus {
+ public:
+  SessionBus();  // throws std::runtime_error when dbus-daemon does not come up
+  ~SessionBus();
+  SessionBus(const SessionBus&) = delete;
+  SessionBus& operator=(const SessionBus&) = delete;
+  const std::string& address() const { return address_; }
+
+ private:
+  std::optional<ChildProcess> daemon_;
+  std::string address_;
+};
+
+class EditorUi {
+ public:
+  // Why the editor cannot be driven here (a tool missing), or none when it can. Tests skip with
+  // this reason.
+  static std::optional<std::string> Unavailable();
+
+  // Starts the editor on the display, on a session bus of its own, with its accessibility tree
+  // exposed, and waits until its window shows and its tree answers. Throws std::runtime_error
+  // when it does not come up.
+  explicit EditorUi(const std::string& display);
+  ~EditorUi();
+  EditorUi(const EditorUi&) = delete;
+  EditorUi& operator=(const EditorUi&) = delete;
+
+  pid_t pid() const { return editor_->pid(); }
+  unsigned long window() const { return window_; }
+
+  // The first showing control that matches (or a hidden one when none shows), looked for again
+  // until `limit`; none when there is none.
+  std::optional<UiControl> Find(const UiQuery& query,
+                                std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  // Opens the tab page with that title.
+  bool ShowPage(const std::string& title);
+  // A left click in the middle of the control.
+  bool Click(const UiControl& control);
+  bool Click(const UiQuery& query);
+  // Clicks into the box, selects all its text and types the new text, as a user replaces a value.
+  bool TypeInto(const UiQuery& query, const std::string& text);
+  // Keys for xdotool's "key" command, e.g. {"Down", "Return"}, to the focused control.
+  bool Keys(const std::vector<std::string>& keys);
+  // Runs xdotool on the test's display; its standard output, or none when it failed.
+  std::optional<std::string> Xdotool(const std::vector<std::string>& arguments);
+  // The whole tree, one node a line, for a failure message.
+  std::string Dump();
+
+ private:
+  std::optional<std::string> RunTree(const std::vector<std::string>& arguments);
+
+  std::string display_;
+  SessionBus bus_;
+  std::optional<ChildProcess> editor_;
+  unsigned long window_ = 0;
+};
+
+}  // namespace test_support
