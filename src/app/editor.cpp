@@ -1,6 +1,7 @@
 #include "app/editor.h"
 
 #include "link/os/platform.h"
+#include "pages/battle/enemy_params_pages.h"
 #include "pages/battle/role_constants_pages.h"
 #include "pages/character/character_group.h"
 
@@ -25,4 +26,5 @@ Editor::Editor(EditorBackends backends)
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
   roleConstants_ = InstallRoleConstantsGroup(window_, context_);
   RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
+  enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_);
 }

@@ -10,6 +10,7 @@
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "link/window_list.h"
+#include "pages/battle/enemy_params_pages.h"
 #include "pages/character/character_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
@@ -38,6 +39,7 @@ class Editor {
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
   RoleConstantsGroup* roleConstants() const { return roleConstants_; }
+  const EnemyParamsPage& enemyParams() const { return enemyParams_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -53,4 +55,5 @@ class Editor {
   EditorContext context_;
   CharacterPages characterPages_;
   RoleConstantsGroup* roleConstants_ = nullptr;
+  EnemyParamsPage enemyParams_;
 };
