@@ -10,9 +10,12 @@ namespace enemy_rows {
 // Sections of the editing group the rows are placed in.
 inline constexpr uint8_t kMainSection = 0;
 inline constexpr uint8_t kMagicSection = 1;
-inline constexpr uint8_t kSpoilsSection = 2;
-inline constexpr uint8_t kDescriptionSection = 3;
-inline constexpr int kSectionCount = 4;
+// The dropped, corpse and stolen items each take a line of their own.
+inline constexpr uint8_t kDropSection = 2;
+inline constexpr uint8_t kCorpseSection = 3;
+inline constexpr uint8_t kStolenSection = 4;
+inline constexpr uint8_t kDescriptionSection = 5;
+inline constexpr int kSectionCount = 6;
 
 // Rows of EnemyFields().
 inline constexpr int kModel = 0;  // shown by the page: the model row of the list's row
