@@ -1,6 +1,7 @@
 #include "pages/battle/role_constants_rules.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "link/game_watcher.h"
@@ -45,9 +46,21 @@ uint32_t RoleConstantAddress(const GameLink& game, int constant) {
 std::array<int32_t, kRoleConstantCount> ReadRoleConstants(const ProcessMemory& memory,
                                                           const GameLink& game) {
   std::array<int32_t, kRoleConstantCount> values{};
+  // The whole table in one read; should that fail, each constant on its own, as the game's
+  // memory allows (a failed constant shows -1).
+  constexpr size_t kTableBytes = kRoleConstantStride * (kRoleConstantCount - 1) + sizeof(float);
+  std::array<char, kTableBytes> table;
+  const bool whole =
+      memory.ReadBlock(game.gamePid, RoleConstantAddress(game, 1), table.data(), table.size());
   for (int k = 1; k <= kRoleConstantCount; ++k) {
-    values[static_cast<size_t>(k - 1)] =
-        WholePart(memory.ReadFloat(game.gamePid, RoleConstantAddress(game, k)));
+    float value;
+    if (whole) {
+      std::memcpy(&value, table.data() + kRoleConstantStride * static_cast<size_t>(k - 1),
+                  sizeof value);
+    } else {
+      value = memory.ReadFloat(game.gamePid, RoleConstantAddress(game, k));
+    }
+    values[static_cast<size_t>(k - 1)] = WholePart(value);
   }
   return values;
 }

@@ -34,6 +34,7 @@ TEST(EnemyParamsRules, NamesAreReadFromEveryRecordWithoutWriting) {
     game.fake.PokeBytes(G::Enemy(i, kName), "e" + std::to_string(i) + std::string(1, '\0'));
   }
   game.fake.PokeBytes(G::Enemy(3, kName), kDi + kRen + std::string(1, '\0'));
+  const int readsBefore = game.fake.reads();
   const std::vector<std::string> names = ReadEnemyNames(game.memory, game.game);
   ASSERT_EQ(names.size(), 162u);
   EXPECT_EQ(names[0], "e0");
@@ -41,7 +42,7 @@ TEST(EnemyParamsRules, NamesAreReadFromEveryRecordWithoutWriting) {
   EXPECT_EQ(names[161], "e161");
   EXPECT_TRUE(game.fake.writes().empty());
   // The whole table in one block read, not one call per name.
-  EXPECT_LE(game.fake.reads(), 2);
+  EXPECT_EQ(game.fake.reads() - readsBefore, 1);
 
   // A name without its terminator runs on into the following fields, as the game would read
   // it; the last record's name runs past the copy and is read on from the game.

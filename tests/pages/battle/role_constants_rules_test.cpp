@@ -42,9 +42,11 @@ TEST(RoleConstantsRules, EveryConstantIsTheFloatAtTheStartOfItsEntry) {
     // The rest of each entry is the game's own; a reader that strays there sees 999.
     game.fake.PokeFloat(G::RoleConstant(k) + 4, 999.0f);
   }
+  const int readsBefore = game.fake.reads();
   const auto values = ReadRoleConstants(game.memory, game.game);
   for (int k = 1; k <= kRoleConstantCount; ++k) EXPECT_EQ(values[k - 1], k * 10) << k;
   EXPECT_TRUE(game.fake.writes().empty());
+  EXPECT_EQ(game.fake.reads() - readsBefore, 1);  // the table in one block
   EXPECT_EQ(RoleConstantAddress(game.game, 21), 0x58B3F0u);
   EXPECT_EQ(RoleConstantAddress(game.game, 0), 0u);
   EXPECT_EQ(RoleConstantAddress(game.game, 25), 0u);
