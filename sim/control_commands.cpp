@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game_window.h"
+#include "inventory_state.h"
 #include "running_game.h"
 
 namespace sim {
@@ -67,6 +68,11 @@ CommandResult RunCommand(std::string_view line, RunningGame& game, GameWindows* 
   if (verb == "level100" && arguments == 1) {
     const auto slot = Integer(words[1]);
     if (!slot || !RunningGame::ReachLevel100(*slot)) return {"error level100 wants a slot 0..4"};
+    return {"ok"};
+  }
+  // Loading the save puts the inventory and the register back into the game's heap block.
+  if (verb == "loadsave" && arguments == 0) {
+    LoadSavedInventory();
     return {"ok"};
   }
   const bool window_verb = verb == "hide" || verb == "show" || verb == "focus" || verb == "window";

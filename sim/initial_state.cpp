@@ -9,6 +9,8 @@
 #include "game_memory.h"
 #include "game_tables.h"
 #include "role_constants.h"
+#include "skills_state.h"
+#include "inventory_state.h"
 
 namespace sim {
 namespace {
@@ -194,6 +196,8 @@ void FillInitialState(const std::string& version) {
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
+  FillSkillsState(catalogs);
+  FillInventoryState(catalogs);
 }
 
 }  // namespace sim

@@ -16,7 +16,8 @@ const char* const kUsage =
     "  --battle-period SEC   seconds between battle starts and ends while running (0 = never)\n"
     "  --stdin-quit          end when standard input ends\n"
     "commands on standard input, one per line, each answered by one line:\n"
-    "  ping | run on|off | mode N | level100 SLOT | hide | show | focus | window | quit\n";
+    "  ping | run on|off | mode N | level100 SLOT | hide | show | focus | window | quit\n"
+    "  loadsave              inventory and monster register back in the game's heap block\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   Options options;

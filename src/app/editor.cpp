@@ -17,7 +17,9 @@ Editor::Editor(EditorBackends backends)
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
-      characterPages_(InstallCharacterGroups(window_, context_)) {
+      characterPages_(InstallCharacterGroups(window_, context_)),
+      skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
+      inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -27,4 +29,7 @@ Editor::Editor(EditorBackends backends)
   roleConstants_ = InstallRoleConstantsGroup(window_, context_);
   RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
   enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_);
+  HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
+  RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
+  RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
 }

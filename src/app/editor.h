@@ -12,6 +12,8 @@
 #include "link/window_list.h"
 #include "pages/battle/enemy_params_pages.h"
 #include "pages/character/character_pages.h"
+#include "pages/skills/skill_sets_page.h"
+#include "pages/items/inventory_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -40,6 +42,8 @@ class Editor {
   const CharacterPages& characterPages() const { return characterPages_; }
   RoleConstantsGroup* roleConstants() const { return roleConstants_; }
   const EnemyParamsPage& enemyParams() const { return enemyParams_; }
+  const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
+  const InventoryPages& inventoryPages() const { return inventoryPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -56,4 +60,6 @@ class Editor {
   CharacterPages characterPages_;
   RoleConstantsGroup* roleConstants_ = nullptr;
   EnemyParamsPage enemyParams_;
+  SkillsEquipmentPage skillsPage_;
+  InventoryPages inventoryPages_;
 };

@@ -10,6 +10,7 @@
 #include "fake_keyboard.h"
 #include "fake_window_list.h"
 #include "pages/character/character_group.h"
+#include "pages/items/inventory_group.h"
 #include "recording_prompt_sounds.h"
 #include "shell/lock_switch.h"
 
@@ -32,6 +33,7 @@ class EditorTest : public testing::Test {
     auto windows = std::make_unique<FakeWindowList>();
     windows->AddGameWindow(kGameWindow, kGamePid);
     auto keyboard = std::make_unique<FakeKeyboard>();
+    gameMemory = memory.get();
     desktop = windows.get();
     keys = &keyboard->keys;
     EditorBackends backends{std::move(memory), std::move(windows), std::move(keyboard),
@@ -52,6 +54,7 @@ class EditorTest : public testing::Test {
   }
 
   FakeWindowList* desktop = nullptr;
+  FakeGameMemory* gameMemory = nullptr;
   FakeKeySource* keys = nullptr;
   std::unique_ptr<Editor> editor;
 };
@@ -76,6 +79,28 @@ TEST_F(EditorTest, HotkeysOfTheCharacterPageWorkOnlyWithTheGameInFront) {
   desktop->foreground = 12345;  // another window in front
   PressWithGameInFront({kVkMenu, kVkF1});
   EXPECT_EQ(jingLock().period(), 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTest, InventoryHotkeysRunTheirButtons) {
+  // The register switch, and the inventory pointer pair with its takeover area.
+  gameMemory->Map(0xDE5000, 0x1000);
+  gameMemory->Map(0x999000, 0x2000);
+  gameMemory->Map(0xC05000, 0x1000);
+  gameMemory->Poke32(0xC05F34, 0x999B00);
+  gameMemory->Poke32(0xC05F38, 0x999B00 + 24);
+  editor->window().watchGame();
+  desktop->foreground = kGameWindow;
+
+  PressWithGameInFront({kVkShift, '3'});  // "开启"
+  EXPECT_EQ(gameMemory->Peek8(0xDE5F93), 1);
+  EXPECT_TRUE(editor->inventoryPages().inventory->registerSwitch()->isChecked());
+
+  PressWithGameInFront({kVkMenu, '5'});  // "全删"
+  EXPECT_EQ(gameMemory->Peek32(0xC05F38), 0x999B00);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -91,11 +92,15 @@ std::optional<UiControl> ParseControl(const std::string& output) {
 }  // namespace
 
 SessionBus::SessionBus() {
+  char folder[] = "/tmp/vantaru-bus-XXXXXX";
+  if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+  runtimeDir_ = folder;
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   SpawnRequest request;
   request.argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
                   "--print-address=" + std::to_string(out[1])};
+  request.set_env = {"XDG_RUNTIME_DIR=" + runtimeDir_};
   request.inherited_fds = {out[1]};
   try {
     daemon_.emplace(request);
@@ -115,12 +120,18 @@ SessionBus::SessionBus() {
   SpawnRequest ask;
   ask.argv = {"dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
               "org.a11y.Bus.GetAddress"};
-  ask.set_env = {"DBUS_SESSION_BUS_ADDRESS=" + address_};
+  ask.set_env = Environment();
   RunCaptured(ask, 10s);
 }
 
 SessionBus::~SessionBus() {
   if (daemon_) daemon_->Stop(2s);
+  std::error_code ignored;
+  std::filesystem::remove_all(runtimeDir_, ignored);
+}
+
+std::vector<std::string> SessionBus::Environment() const {
+  return {"DBUS_SESSION_BUS_ADDRESS=" + address_, "XDG_RUNTIME_DIR=" + runtimeDir_};
 }
 
 std::optional<std::string> EditorUi::Unavailable() {
@@ -136,9 +147,10 @@ std::optional<std::string> EditorUi::Unavailable() {
 EditorUi::EditorUi(const std::string& display) : display_(display) {
   SpawnRequest request;
   request.argv = {EDITOR_PATH};
-  request.set_env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
-                     "DBUS_SESSION_BUS_ADDRESS=" + bus_.address(),
-                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"};
+  request.set_env = bus_.Environment();
+  request.set_env.insert(request.set_env.end(),
+                         {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
+                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
   request.unset_env = {"AT_SPI_BUS_ADDRESS"};
   editor_.emplace(request);
 
@@ -169,7 +181,8 @@ std::optional<std::string> EditorUi::RunTree(const std::vector<std::string>& arg
   request.argv = {kPython, UI_TREE_SCRIPT};
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
   request.argv.insert(request.argv.begin() + 3, {"--pid", std::to_string(editor_->pid())});
-  request.set_env = {"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + bus_.address()};
+  request.set_env = bus_.Environment();
+  request.set_env.push_back("DISPLAY=" + display_);
   request.unset_env = {"AT_SPI_BUS_ADDRESS", "PYTHONPATH", "PYTHONHOME"};
   const std::optional<Captured> run = RunCaptured(request, 30s);
   if (!Succeeded(run)) return std::nullopt;

@@ -46,8 +46,14 @@ class SessionBus {
   SessionBus(const SessionBus&) = delete;
   SessionBus& operator=(const SessionBus&) = delete;
   const std::string& address() const { return address_; }
+  // The bus's own runtime folder: the accessibility bus puts its socket there, so tests that
+  // run side by side (or in other sessions of the same user) never share one.
+  const std::string& runtimeDir() const { return runtimeDir_; }
+  // The environment entries every program on this bus gets.
+  std::vector<std::string> Environment() const;
 
  private:
+  std::string runtimeDir_;
   std::optional<ChildProcess> daemon_;
   std::string address_;
 };

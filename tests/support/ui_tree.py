@@ -50,6 +50,10 @@ def walk(node, depth=0, inside=()):
         return
     name = safe_name(node)
     role = safe_role(node)
+    # A combo box's entries (hundreds in a catalog selector) are reached with keys, not found
+    # by name; walking them would make every search over a page of selectors take minutes.
+    if role == "combo box":
+        return
     here = inside + ((role, name),) if name else inside
     for index in range(count):
         try:
@@ -101,13 +105,29 @@ def describe(node):
     return info
 
 
+def safe_description(node):
+    try:
+        return node.description or ""
+    except Exception:
+        return ""
+
+
+def names_of(node):
+    """The node's name, and for a combo box also its description: on Linux Qt reports a
+    combo box's current entry as its name, so a selector keeps what it is in its description."""
+    names = [safe_name(node)]
+    if safe_role(node) == "combo box":
+        names.append(safe_description(node))
+    return names
+
+
 def find(args):
     app = application_of(args.pid)
     if app is None:
         return None
     fallback = None
     for node, inside in walk(app):
-        if safe_name(node) != args.name:
+        if args.name not in names_of(node):
             continue
         if args.role and safe_role(node) != args.role:
             continue

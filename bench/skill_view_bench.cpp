@@ -1,0 +1,84 @@
+// Cost of loading a view of the skills group against the simulated game as a separate process,
+// through the platform's memory access: "绝技" (six slots found among 159 catalog rows), an
+// element view (eight slots among 188 rows with counts and levels), the synthesis view, and the
+// equipment. Each load reads what it shows in one block read per table and fills the rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "link/game_watcher.h"
+#include "link/os/platform.h"
+#include "link/process_memory.h"
+#include "link/prompt_sounds.h"
+#include "pages/skills/magic_sword_group.h"
+#include "pages/skills/skill_sets_group.h"
+#include "shell/catalog_models.h"
+#include "shell/message_presenter.h"
+#include "sim_process.h"
+
+namespace {
+
+class Silent final : public PromptSounds, public MessagePresenter {
+ public:
+  void PlayOn() override {}
+  void PlayOff() override {}
+  void Show(const QString&, const QString&) override {}
+};
+
+struct AttachedGame {
+  AttachedGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
+    game.gamePid = sim.pid();
+    ResolveGameAddressTable(game.table, memory, game.gamePid);
+  }
+  test_support::SimProcess sim;
+  std::unique_ptr<MemoryBackend> backend;
+  ProcessMemory memory;
+  GameLink game;
+  Silent quiet;
+  CatalogModels catalogs;
+  EditorContext context() { return {memory, game, quiet, quiet}; }
+};
+
+AttachedGame& Game() {
+  static AttachedGame game;
+  return game;
+}
+
+void BM_LoadView(benchmark::State& state) {
+  SkillSetsGroup group(Game().context(), Game().catalogs);
+  const int view = static_cast<int>(state.range(0));
+  for (auto _ : state) group.loadSkillView(view);
+}
+BENCHMARK(BM_LoadView)->Arg(0)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+
+// The reading alone, without the widgets.
+void BM_ReadSkillView(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ReadSkillView(Game().memory, Game().game, 0, 0));
+  }
+}
+BENCHMARK(BM_ReadSkillView)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadEquipment(benchmark::State& state) {
+  SkillSetsGroup group(Game().context(), Game().catalogs);
+  for (auto _ : state) group.readEquipment();
+}
+BENCHMARK(BM_ReadEquipment)->Unit(benchmark::kMicrosecond);
+
+void BM_ReloadMagicSword(benchmark::State& state) {
+  MagicSwordGroup group(Game().context(), Game().catalogs);
+  for (auto _ : state) group.reload();
+}
+BENCHMARK(BM_ReloadMagicSword)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
