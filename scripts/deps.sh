@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
+  # so only the 64-bit Wine.
+  wine wine64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 
 #include "game_window.h"
 #include "inventory_state.h"
+#include "map_state.h"
 #include "running_game.h"
 
 namespace sim {
@@ -73,6 +74,11 @@ CommandResult RunCommand(std::string_view line, RunningGame& game, GameWindows* 
   // Loading the save puts the inventory and the register back into the game's heap block.
   if (verb == "loadsave" && arguments == 0) {
     LoadSavedInventory();
+    return {"ok"};
+  }
+  if (verb == "map" && arguments == 1) {
+    const auto map = Integer(words[1]);
+    if (!map || !ChangeMap(*map)) return {"error map wants a map number 0 or more"};
     return {"ok"};
   }
   const bool window_verb = verb == "hide" || verb == "show" || verb == "focus" || verb == "window";

@@ -9,8 +9,12 @@
 #include "game_memory.h"
 #include "game_tables.h"
 #include "role_constants.h"
+#include "story_state.h"
 #include "skills_state.h"
 #include "inventory_state.h"
+#include "misc_state.h"
+#include "item_weapon_effects.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -191,13 +195,17 @@ void FillInitialState(const std::string& version) {
   WriteActorsAndLeader();
   WriteContexts();
   WriteSoundVolumes();
+  FillMiscState();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
+  FillItemEffects(catalogs);
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
+  FillStoryState();
   FillSkillsState(catalogs);
   FillInventoryState(catalogs);
+  FillMapObjects(0);
 }
 
 }  // namespace sim

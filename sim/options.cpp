@@ -17,7 +17,8 @@ const char* const kUsage =
     "  --stdin-quit          end when standard input ends\n"
     "commands on standard input, one per line, each answered by one line:\n"
     "  ping | run on|off | mode N | level100 SLOT | hide | show | focus | window | quit\n"
-    "  loadsave              inventory and monster register back in the game's heap block\n";
+    "  loadsave              inventory and monster register back in the game's heap block\n"
+    "  map N                 the party goes to map N: new map objects and a new place\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   Options options;

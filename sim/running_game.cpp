@@ -4,6 +4,8 @@
 
 #include "game_layout.h"
 #include "game_memory.h"
+#include "misc_state.h"
+#include "map_state.h"
 
 namespace sim {
 namespace {
@@ -45,15 +47,22 @@ void RunningGame::SetRunning(bool running, double now) {
 void RunningGame::Tick(double now) {
   const double passed = std::max(0.0, now - last_tick_);
   last_tick_ = now;
+  // A battle starts and ends with the game mode, also when someone else writes it.
+  battle_.FollowGameMode();
   if (!running_) return;
   AdvanceClock(passed);
   SwitchBattle(passed);
+  battle_.FollowGameMode();
+  battle_.Advance(passed);
   WearDownParty(passed);
+  AdvanceItemEffects(passed);
+  WalkThroughExit();
 }
 
 void RunningGame::SetMode(std::int32_t mode) {
   Poke(layout::kGameMode, mode);
   since_mode_switch_ = 0;
+  battle_.FollowGameMode();
 }
 
 bool RunningGame::ReachLevel100(int slot) {

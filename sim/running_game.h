@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "battle_state.h"
+
 namespace sim {
 
 class RunningGame {
@@ -36,6 +38,7 @@ class RunningGame {
   double last_tick_ = 0;
   double since_mode_switch_ = 0;
   double since_wear_ = 0;
+  BattleState battle_;
 };
 
 }  // namespace sim

@@ -9,11 +9,16 @@
 #include "link/memory_backend.h"
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
+#include "link/registry.h"
 #include "link/window_list.h"
 #include "pages/battle/enemy_params_pages.h"
+#include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
+#include "pages/character/mini_game_pages.h"
 #include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
+#include "pages/misc/misc_pages.h"
+#include "pages/map/map_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -28,6 +33,8 @@ struct EditorBackends {
   std::unique_ptr<KeyboardBackend> keyboard;
   std::unique_ptr<PromptSounds> sounds;
   std::unique_ptr<MessagePresenter> messages;
+  // The game's registry settings; none gives a registry that changes nothing.
+  std::unique_ptr<GameRegistry> registry = nullptr;
 };
 EditorBackends PlatformBackends();
 
@@ -42,8 +49,12 @@ class Editor {
   const CharacterPages& characterPages() const { return characterPages_; }
   RoleConstantsGroup* roleConstants() const { return roleConstants_; }
   const EnemyParamsPage& enemyParams() const { return enemyParams_; }
+  const MiniGamePages& miniGamePages() const { return miniGamePages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
+  const BattlePages& battlePages() const { return battlePages_; }
+  const MiscPages& miscPages() const { return miscPages_; }
+  const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -60,6 +71,10 @@ class Editor {
   CharacterPages characterPages_;
   RoleConstantsGroup* roleConstants_ = nullptr;
   EnemyParamsPage enemyParams_;
+  MiniGamePages miniGamePages_;
   SkillsEquipmentPage skillsPage_;
   InventoryPages inventoryPages_;
+  BattlePages battlePages_;
+  MiscPages miscPages_;
+  MapPages mapPages_;
 };

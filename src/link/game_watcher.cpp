@@ -13,7 +13,8 @@ WatchState WatchGame(GameLink& link, WindowListBackend& windows, const ProcessMe
   // Unreadable version memory reads as empty text, which is not the supported version.
   if (memory.ReadRegionText(pid, kVersionTextAddress) != kSupportedVersion) {
     link.gamePid = 0;
-    return WatchState::UnsupportedVersion;
+    return memory.backend().AccessRefused(pid) ? WatchState::AccessRefused
+                                               : WatchState::UnsupportedVersion;
   }
   link.gamePid = pid;
   ResolveGameAddressTable(link.table, memory, pid);

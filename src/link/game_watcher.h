@@ -17,7 +17,7 @@ inline constexpr uint32_t kVersionTextAddress = 0x583754;
 inline constexpr uint32_t kMemberRecordStride = 0x580;
 inline constexpr uint32_t kCombatantRecordStride = 0x37C;
 
-enum class WatchState { Waiting, UnsupportedVersion, Attached };
+enum class WatchState { Waiting, UnsupportedVersion, AccessRefused, Attached };
 
 // What the program knows of the game: the attached process (0 while none is) and the
 // address table resolved on the last attached tick. Read by every page.
@@ -31,5 +31,7 @@ struct GameLink {
 // the window what to show and which timers to start or stop.
 //   Waiting:            no game window, or no process behind it; gamePid becomes 0.
 //   UnsupportedVersion: gamePid becomes 0; the table is left as it was.
+//   AccessRefused:      the game's window is there but the system refuses access to its memory;
+//                       as UnsupportedVersion otherwise.
 //   Attached:           gamePid is the window's process; every table entry resolved afresh.
 WatchState WatchGame(GameLink& link, WindowListBackend& windows, const ProcessMemory& memory);

@@ -27,4 +27,7 @@ class MemoryBackend {
   virtual bool Write(int32_t pid, uint32_t address, const void* data, size_t size) = 0;
   // The region holding `address`, or nothing when the address is not mapped.
   virtual std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) = 0;
+  // True when the process exists but the system refuses us access to its memory (another user's
+  // process, or a kernel that lets only a debugger's children be read).
+  virtual bool AccessRefused(int32_t /*pid*/) { return false; }
 };

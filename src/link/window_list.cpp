@@ -19,7 +19,11 @@ int64_t FindGameWindow(WindowListBackend& windows, const std::string& processNam
   if (processName.empty() && className.empty() && titleFragment.empty()) return 0;
   for (const TopLevelWindow& window : windows.TopLevelWindows()) {
     if (!window.visible) continue;
-    if (!className.empty() && window.className != className) continue;
+    if (!className.empty()) {
+      const bool classMatches = window.hostedWindowsProgram ? !titleFragment.empty()
+                                                            : window.className == className;
+      if (!classMatches) continue;
+    }
     if (!titleFragment.empty() &&
         ("'" + window.title + "'").find(titleFragment) == std::string::npos) {
       continue;

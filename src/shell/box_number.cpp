@@ -16,9 +16,8 @@ size_t SkipDigits(std::string_view s, size_t at) {
   return at;
 }
 
-}  // namespace
-
-int32_t BoxNumber(std::string_view text) {
+// The number at the start of the text, as a double (infinite when it is too large for one).
+double BoxDecimal(std::string_view text) {
   size_t at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   bool negative = false;
@@ -50,7 +49,13 @@ int32_t BoxNumber(std::string_view text) {
                       text.substr(start, end - start).find("E-") != std::string_view::npos;
     magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   }
-  const double value = std::trunc(negative ? -magnitude : magnitude);
+  return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+int32_t BoxNumber(std::string_view text) {
+  const double value = std::trunc(BoxDecimal(text));
   if (value >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
     return std::numeric_limits<int32_t>::max();
   }
@@ -64,4 +69,17 @@ int32_t BoxNumber(const QString& text) {
   // Only ASCII takes part in a number; anything else ends it, as any other character would.
   const QByteArray latin = text.toLatin1();
   return BoxNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
+}
+
+float BoxFloatNumber(std::string_view text) {
+  constexpr double kMost = std::numeric_limits<float>::max();
+  const double value = BoxDecimal(text);
+  if (value >= kMost) return std::numeric_limits<float>::max();
+  if (value <= -kMost) return std::numeric_limits<float>::lowest();
+  return static_cast<float>(value);
+}
+
+float BoxFloatNumber(const QString& text) {
+  const QByteArray latin = text.toLatin1();
+  return BoxFloatNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
 }

@@ -12,3 +12,9 @@
 // Text that does not start with a number ("", "abc", "-", ".") gives 0.
 int32_t BoxNumber(std::string_view text);
 int32_t BoxNumber(const QString& text);
+
+// The same number without the truncation, for boxes that hold a float (coordinates): "12.7"
+// gives 12.7f. Held at the float limits instead of becoming infinite; text that does not
+// start with a number gives 0.
+float BoxFloatNumber(std::string_view text);
+float BoxFloatNumber(const QString& text);

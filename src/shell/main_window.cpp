@@ -203,6 +203,9 @@ void MainWindow::watchGame() {
       // Timers and hotkeys stay as they are; with no game pid nothing reaches the game.
       status_->setText(kStatusUnsupported);
       break;
+    case WatchState::AccessRefused:
+      status_->setText(kStatusAccessRefused);
+      break;
     case WatchState::Attached:
       for (PeriodTimer* refresh :
            {&characterRefresh_, &partyRefresh_, &battleRefresh_, &miscRefresh_}) {

@@ -5,10 +5,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "fake_game_memory.h"
 #include "fake_keyboard.h"
 #include "fake_window_list.h"
+#include "pages/battle/battle_group.h"
+#include "pages/battle/player_bonus_group.h"
+#include "pages/battle/quick_operations_group.h"
 #include "pages/character/character_group.h"
 #include "pages/items/inventory_group.h"
 #include "recording_prompt_sounds.h"
@@ -79,6 +83,73 @@ TEST_F(EditorTest, HotkeysOfTheCharacterPageWorkOnlyWithTheGameInFront) {
   desktop->foreground = 12345;  // another window in front
   PressWithGameInFront({kVkMenu, kVkF1});
   EXPECT_EQ(jingLock().period(), 500);
+}
+
+// Every battle hotkey toggles its lock exactly as a click would, with the game in front.
+TEST_F(EditorTest, BattleHotkeysToggleTheirLocks) {
+  const BattlePages& pages = editor->battlePages();
+  BattleGroup* battle = pages.battle;
+  QuickOperationsGroup* quick = battle->quickOperations();
+  PlayerBonusGroup* bonus = battle->bonusGroup();
+  const auto F = [](int n) { return kVkF1 + n - 1; };
+  const struct {
+    std::vector<int> keys;
+    LockSwitch* lock;
+  } rows[] = {
+      {{kVkMenu, F(2)}, &battle->memberLock(Vital::Jing)},
+      {{kVkControl, F(2)}, &battle->memberLock(Vital::Qi)},
+      {{kVkShift, F(2)}, &battle->memberLock(Vital::Shen)},
+      {{kVkMenu, F(3)}, &battle->enemyHold(Vital::Jing)},
+      {{kVkControl, F(3)}, &battle->enemyHold(Vital::Qi)},
+      {{kVkShift, F(3)}, &battle->enemyHold(Vital::Shen)},
+      {{kVkControl, kVkShift, F(4)}, &bonus->bonusLock(0)},
+      {{kVkControl, F(4)}, &bonus->bonusLock(1)},
+      {{kVkShift, F(4)}, &bonus->bonusLock(2)},
+      {{kVkMenu, F(6)}, &bonus->bonusLock(3)},
+      {{kVkControl, F(6)}, &bonus->bonusLock(4)},
+      {{kVkShift, F(6)}, &bonus->bonusLock(5)},
+      {{kVkMenu, F(7)}, &bonus->bonusLock(6)},
+      {{kVkControl, F(7)}, &bonus->bonusLock(7)},
+      {{kVkShift, F(7)}, &quick->lock(QuickOperation::AttackUp)},
+      {{kVkMenu, F(9)}, &quick->lock(QuickOperation::DefenceUp)},
+      {{kVkControl, F(9)}, &quick->lock(QuickOperation::LuckUp)},
+      {{kVkShift, F(9)}, &quick->lock(QuickOperation::SpeedUp)},
+      {{kVkMenu, F(10)}, &quick->lock(QuickOperation::Mirror)},
+      {{kVkControl, F(10)}, &quick->lock(QuickOperation::Wall)},
+      {{kVkShift, F(10)}, &quick->lock(QuickOperation::Barrier)},
+      {{kVkMenu, F(11)}, &quick->lock(QuickOperation::Hide)},
+      {{kVkControl, F(11)}, &quick->lock(QuickOperation::AvoidPoison)},
+      {{kVkShift, F(11)}, &quick->lock(QuickOperation::AllBeneficial)},
+      {{kVkMenu, F(12)}, &quick->lock(QuickOperation::ClearHarmful)},
+      {{kVkControl, F(12)}, &quick->lock(QuickOperation::ActAtOnce)},
+      {{kVkShift, F(12)}, &quick->lock(QuickOperation::CastAtOnce)},
+      {{kVkMenu, '1'}, &quick->lock(QuickOperation::ClearEnemyBenefits)},
+      {{kVkControl, '1'}, &quick->lock(QuickOperation::AllEnemyHarm)},
+      {{kVkShift, '1'}, &quick->lock(QuickOperation::NoCounterattack)},
+      {{kVkMenu, '2'}, &quick->lock(QuickOperation::CancelEnemySpells)},
+      {{kVkControl, '2'}, &quick->lock(QuickOperation::ShowBossJing)},
+  };
+  editor->window().watchGame();
+  desktop->foreground = kGameWindow;
+  for (const auto& row : rows) {
+    PressWithGameInFront(row.keys);
+    EXPECT_EQ(row.lock->period(), 500) << row.lock->checkBox()->text().toStdString();
+    EXPECT_TRUE(row.lock->checkBox()->isChecked());
+  }
+  // Shift+2, "自动死亡", is refused while its partner "打不还手" (Shift+1) runs.
+  LockSwitch& autoDeath = quick->lock(QuickOperation::AutoDeath);
+  PressWithGameInFront({kVkShift, '2'});
+  EXPECT_EQ(autoDeath.period(), 0);
+  PressWithGameInFront({kVkShift, '1'});
+  PressWithGameInFront({kVkShift, '2'});
+  EXPECT_EQ(autoDeath.period(), 500);
+  EXPECT_TRUE(autoDeath.checkBox()->isChecked());
+}
+
+TEST_F(EditorTest, TheStatusLabelSitsInTheQuickOperationsGroup) {
+  EXPECT_TRUE(editor->battlePages().battle->quickOperations()->isAncestorOf(
+      editor->window().statusLabel()));
+  EXPECT_EQ(editor->window().group("战斗数据＝敌我共有"), editor->battlePages().battle);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ bool FakeGameMemory::Read(int32_t, uint32_t address, void* out, size_t size) {
   ++reads_;
   bytes_read_ += size;
   uint32_t offset;
-  const std::string* region = gone_ ? nullptr : Find(address, size, &offset);
+  const std::string* region = gone_ || refused_ ? nullptr : Find(address, size, &offset);
   if (!region) return false;
   std::memcpy(out, region->data() + offset, size);
   return true;
@@ -72,7 +72,7 @@ bool FakeGameMemory::Read(int32_t, uint32_t address, void* out, size_t size) {
 
 bool FakeGameMemory::Write(int32_t, uint32_t address, const void* data, size_t size) {
   uint32_t offset;
-  std::string* region = gone_ ? nullptr : Find(address, size, &offset);
+  std::string* region = gone_ || refused_ ? nullptr : Find(address, size, &offset);
   if (!region) return false;
   std::memcpy(region->data() + offset, data, size);
   writes_.push_back({address, std::string(static_cast<const char*>(data), size)});
@@ -81,7 +81,7 @@ bool FakeGameMemory::Write(int32_t, uint32_t address, const void* data, size_t s
 
 std::optional<MemoryRegion> FakeGameMemory::RegionOf(int32_t, uint32_t address) {
   uint32_t offset;
-  const std::string* region = gone_ ? nullptr : Find(address, 1, &offset);
+  const std::string* region = gone_ || refused_ ? nullptr : Find(address, 1, &offset);
   if (!region) return std::nullopt;
   return MemoryRegion{uint64_t{address} - offset, region->size()};
 }

@@ -21,6 +21,8 @@ class FakeGameMemory final : public MemoryBackend {
   void Map(uint32_t base, uint32_t size);
   // Every later call fails, as for a game that has exited.
   void SetGone(bool gone) { gone_ = gone; }
+  // Every later call fails as for a game the system will not let us read.
+  void SetAccessRefused(bool refused) { refused_ = refused; }
 
   void PokeBytes(uint32_t address, std::string_view bytes);
   void Poke32(uint32_t address, int32_t value);
@@ -39,6 +41,7 @@ class FakeGameMemory final : public MemoryBackend {
   bool Read(int32_t pid, uint32_t address, void* out, size_t size) override;
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
+  bool AccessRefused(int32_t) override { return refused_; }
 
  private:
   // The region wholly holding [address, address + size), or nullptr.
@@ -50,4 +53,5 @@ class FakeGameMemory final : public MemoryBackend {
   int reads_ = 0;
   uint64_t bytes_read_ = 0;
   bool gone_ = false;
+  bool refused_ = false;
 };

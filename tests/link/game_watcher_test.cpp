@@ -40,6 +40,20 @@ TEST(FindGameWindow, MatchingRules) {
   }
 }
 
+// Under Wine the desktop shows a Windows program's title but not its class name: the title
+// then decides, and must be asked for.
+TEST(FindGameWindow, AHostedWindowsProgramIsFoundByItsTitle) {
+  FakeWindowList desktop;
+  desktop.windows = {
+      {1, 11, true, "notepad.exe", "Untitled - Notepad", true},
+      {2, 12, true, "vtr3.exe", kGame, true},
+  };
+  EXPECT_EQ(FindGameWindow(desktop, "", kGame, kGame), 2);
+  EXPECT_EQ(FindGameWindow(desktop, "", kGame, ""), -1) << "the class alone cannot tell";
+  desktop.windows[1].hostedWindowsProgram = false;
+  EXPECT_EQ(FindGameWindow(desktop, "", kGame, kGame), -1) << "a native window keeps its class test";
+}
+
 class WatchGameTest : public testing::Test {
  protected:
   WatchGameTest() {
@@ -88,6 +102,13 @@ TEST_F(WatchGameTest, OtherVersionTextsAreUnsupportedAndLeaveTheTable) {
   }
   fake.SetGone(true);  // version memory unreadable
   EXPECT_EQ(WatchGame(link, desktop, memory), WatchState::UnsupportedVersion);
+}
+
+TEST_F(WatchGameTest, AGameWeMayNotReadIsToldApartFromAnotherVersion) {
+  desktop.AddGameWindow(9, 4321);
+  fake.SetAccessRefused(true);
+  EXPECT_EQ(WatchGame(link, desktop, memory), WatchState::AccessRefused);
+  EXPECT_EQ(link.gamePid, 0);
 }
 
 TEST(GameAddressTable, EveryEntryHasTheBuildsAddress) {

@@ -75,6 +75,15 @@ TEST_F(OwnProcess, WritesReachReadOnlyPagesAsOnTheGamesPlatform) {
   munmap(At(base), kPage);
 }
 
+// Wine reserves large stretches without any access; the game's platform refuses writes there.
+TEST_F(OwnProcess, WritesIntoPagesWithoutAccessFail) {
+  const uint32_t base = MapLow(1, PROT_NONE);
+  EXPECT_EQ(memory.WriteInt32(-1, base + 16, 7), 0);
+  mprotect(At(base), kPage, PROT_READ);
+  EXPECT_EQ(memory.ReadInt32(-1, base + 16), 0);
+  munmap(At(base), kPage);
+}
+
 TEST_F(OwnProcess, RegionTextEndsAtTheRegionsEnd) {
   const uint32_t base = MapLow(1);
   std::memcpy(At(base + kPage - 16), "V1.04", 5);
@@ -178,7 +187,8 @@ TEST(Permissions, AProcessWeMayNotTraceFails) {
     ProcessMemory memory(backend);
     const bool read_refused = memory.ReadInt32(parent, base, 3) == 3;
     const bool write_refused = memory.WriteInt32(parent, base, 0) == 0;
-    _exit(read_refused && write_refused ? 0 : 1);
+    const bool told = backend.AccessRefused(parent) && !backend.AccessRefused(getpid());
+    _exit(read_refused && write_refused && told ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -50,4 +50,20 @@ TEST(BoxNumber, NonAsciiTextEndsTheNumber) {
   EXPECT_EQ(BoxNumber(QString(100000, QChar('9'))), 2147483647);
 }
 
+// Coordinate boxes keep the fraction; the rest of the reading is the same as for integers.
+TEST(BoxFloatNumber, KeepsTheFractionAndHoldsHugeNumbersAtTheFloatLimits) {
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"12.7", 12.7f},     {"-0.5", -0.5f},   {" 3e2x", 300.0f},
+      {"abc", 0.0f},       {"", 0.0f},        {"-", 0.0f},
+      {"1e39", 3.4028235e38f}, {"-1e400", -3.4028235e38f}, {"1e-50", 0.0f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BoxFloatNumber(std::string_view(c.text)), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(BoxFloatNumber(QString::fromLatin1(c.text)), c.value) << '"' << c.text << '"';
+  }
+}
+
 }  // namespace

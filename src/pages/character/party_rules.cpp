@@ -144,10 +144,15 @@ void MakeLeader(const ProcessMemory& memory, const GameLink& game, int slot, boo
   memory.WriteInt32(pid, table.leaderFlags + static_cast<uint32_t>(slot) * kActorRecordStride, 1);
   if (!jumpToPosition) return;
 
-  const uint32_t position = table.partyList + kCurrentPositionInPartyList;
-  const float x = memory.ReadFloat(pid, position);
-  const float y = memory.ReadFloat(pid, position + 4);
-  const float z = memory.ReadFloat(pid, position + 8);
+  // The party list is reached through a pointer that may be stale: a position that cannot be
+  // read is not written (its fallback -1.0 would put the leader somewhere else).
+  float xyz[3];
+  if (!memory.ReadBlock(pid, table.partyList + kCurrentPositionInPartyList, xyz, sizeof xyz)) {
+    return;
+  }
+  const float x = xyz[0];
+  const float y = xyz[1];
+  const float z = xyz[2];
   const uint32_t actor = ActorRecordAddress(table, slot);
   // The walking position and the x and z of the copy the game keeps; the copy's y stays.
   memory.WriteFloat(pid, actor + actor_field::kPositionCopy, x);

@@ -76,7 +76,8 @@ using PartyFlags = std::array<bool, kMemberSlotCount>;  // flag byte equals 1
 PartyFlags ReadPartyFlags(const ProcessMemory& memory, const GameLink& game);
 
 // Makes member slot `slot` lead (the figure the player walks with). With `jumpToPosition`
-// the new leader takes the party's current position. Slots outside 0..4 change nothing.
+// the new leader takes the party's current position, when it can be read (otherwise the new
+// leader keeps its own). Slots outside 0..4 change nothing.
 void MakeLeader(const ProcessMemory& memory, const GameLink& game, int slot, bool jumpToPosition);
 
 // The leader the leader selector picks: the chosen slot, unless only party members may lead

@@ -211,6 +211,26 @@ TEST_F(MakeLeaderTest, JumpingPutsTheNewLeaderAtTheCurrentPositionButKeepsTheCop
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(3, 0x0A4)), 30.0f);
 }
 
+// The party list is reached through the game's pointer, read on attach. When the game has moved
+// it since, the position cannot be read, and the new leader must not be sent to the fallback
+// -1.0 (nor anywhere else): it keeps its own position.
+TEST_F(MakeLeaderTest, JumpingThroughAStalePartyListPointerLeavesThePositionAlone) {
+  game.fake.Poke32(0xBFDA68, 0x7000000);  // nothing is mapped there
+  ResolveGameAddressTable(game.game.table, game.memory, G::kPid);
+  for (uint32_t field : {0x000u, 0x008u, 0x09Cu, 0x0A0u, 0x0A4u}) {
+    game.fake.PokeFloat(G::Actor(3, field), 5.5f);
+  }
+  game.fake.ClearWrites();
+  MakeLeader(game.memory, game.game, 3, true);
+  for (uint32_t field : {0x000u, 0x008u, 0x09Cu, 0x0A0u, 0x0A4u}) {
+    EXPECT_EQ(game.fake.PeekFloat(G::Actor(3, field)), 5.5f) << field;
+  }
+  EXPECT_EQ(WrittenAddresses(game.fake),
+            (std::set<uint32_t>{G::kPartySite, G::kLeaderIndex, G::Actor(1, 0x274),
+                                G::Actor(3, 0x274)}));
+  EXPECT_EQ(game.fake.Peek32(G::kLeaderIndex), 3);
+}
+
 // The old leader's flag is cleared through the old leader index; one that names no member
 // must not send that write outside the actor records.
 TEST_F(MakeLeaderTest, ALeaderIndexThatNamesNoMemberClearsNoFlag) {

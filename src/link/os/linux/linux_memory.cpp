@@ -21,7 +21,8 @@ std::string ProcPath(pid_t pid, const char* leaf) {
   return "/proc/" + std::to_string(pid) + "/" + leaf;
 }
 
-// Walks /proc/PID/maps and calls `visit(start, end)` for each mapping until it returns false.
+// Walks /proc/PID/maps and calls `visit(start, end, readable)` for each mapping until it returns
+// false.
 template <typename Visit>
 bool ForEachMapping(pid_t pid, Visit visit) {
   const int fd = open(ProcPath(pid, "maps").c_str(), O_RDONLY | O_CLOEXEC);
@@ -36,8 +37,10 @@ bool ForEachMapping(pid_t pid, Visit visit) {
     for (size_t nl; more && (nl = pending.find('\n', line_start)) != std::string::npos;
          line_start = nl + 1) {
       unsigned long long start = 0, end = 0;
-      if (std::sscanf(pending.c_str() + line_start, "%llx-%llx", &start, &end) == 2) {
-        more = visit(uint64_t{start}, uint64_t{end});
+      char read_permission = '-';
+      if (std::sscanf(pending.c_str() + line_start, "%llx-%llx %c", &start, &end,
+                      &read_permission) == 3) {
+        more = visit(uint64_t{start}, uint64_t{end}, read_permission == 'r');
       }
     }
     pending.erase(0, line_start);
@@ -46,12 +49,16 @@ bool ForEachMapping(pid_t pid, Visit visit) {
   return true;
 }
 
-// True when every byte of [address, address + size) lies in some mapping.
-bool FullyMapped(pid_t pid, uint64_t address, uint64_t size) {
+enum class Access { Any, Readable };
+
+// True when every byte of [address, address + size) lies in some mapping (a readable one, when
+// asked).
+bool FullyMapped(pid_t pid, uint64_t address, uint64_t size, Access access = Access::Any) {
   uint64_t covered_to = address;
   const uint64_t end = address + size;
-  ForEachMapping(pid, [&](uint64_t start, uint64_t stop) {
-    if (start <= covered_to && covered_to < stop) covered_to = stop;
+  ForEachMapping(pid, [&](uint64_t start, uint64_t stop, bool readable) {
+    const bool counts = access == Access::Any || readable;
+    if (counts && start <= covered_to && covered_to < stop) covered_to = stop;
     return covered_to < end && start <= covered_to;
   });
   return covered_to >= end;
@@ -86,15 +93,26 @@ bool LinuxMemory::Write(int32_t pid, uint32_t address, const void* data, size_t 
   if (written == static_cast<ssize_t>(size)) return true;
   // A fault on memory that is mapped means a page without write permission (the game's
   // code); the game's platform writes there for a debugger, and so does /proc/PID/mem.
-  // Unmapped memory, a vanished process or a refused permission stay failures.
+  // Unmapped memory, a vanished process or a refused permission stay failures, and so do pages
+  // without any access (Wine reserves large ones): the game's platform refuses those too, while
+  // /proc/PID/mem would write into them.
   const bool faulted = written >= 0 || errno == EFAULT;
-  if (!faulted || !FullyMapped(real, address, size)) return false;
+  if (!faulted || !FullyMapped(real, address, size, Access::Readable)) return false;
   return WriteThroughProcMem(real, address, data, size);
+}
+
+bool LinuxMemory::AccessRefused(int32_t pid) {
+  // The kernel checks the right to trace before it looks at any address, so a read of one byte
+  // from address 0 fails with EPERM when access is refused and with EFAULT otherwise.
+  char byte;
+  iovec local{&byte, 1};
+  iovec remote{nullptr, 1};
+  return process_vm_readv(RealPid(pid), &local, 1, &remote, 1, 0) < 0 && errno == EPERM;
 }
 
 std::optional<MemoryRegion> LinuxMemory::RegionOf(int32_t pid, uint32_t address) {
   std::optional<MemoryRegion> found;
-  ForEachMapping(RealPid(pid), [&](uint64_t start, uint64_t end) {
+  ForEachMapping(RealPid(pid), [&](uint64_t start, uint64_t end, bool) {
     if (start <= address && address < end) found = MemoryRegion{start, end - start};
     return !found && start <= address;
   });

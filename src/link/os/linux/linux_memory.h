@@ -10,4 +10,5 @@ class LinuxMemory final : public MemoryBackend {
   bool Read(int32_t pid, uint32_t address, void* out, size_t size) override;
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
+  bool AccessRefused(int32_t pid) override;
 };

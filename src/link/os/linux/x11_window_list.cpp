@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -57,6 +60,20 @@ std::optional<std::string> Property(Display* display, Window window, Atom proper
   }
   XFree(data);
   return bytes;
+}
+
+// Wine runs a Windows program in a process whose executable is Wine's own loader (wine, wine64,
+// wine-preloader, wine64-preloader, depending on the distribution).
+bool IsWineProcess(int32_t pid) {
+  if (pid <= 0) return false;
+  char target[4096];
+  const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+  const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return false;
+  const std::string path(target, static_cast<size_t>(length));
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.rfind("wine", 0) == 0;
 }
 
 int32_t PidOf(Display* display, Window window) {
@@ -157,10 +174,14 @@ std::vector<TopLevelWindow> X11WindowList::TopLevelWindows() {
       window.className = ClassOf(display_, client);
       window.title = TitleOf(display_, client);
       window.pid = PidOf(display_, client);
+      window.hostedWindowsProgram = IsWineProcess(window.pid);
     }
     list.push_back(std::move(window));
   }
   if (children) XFree(children);
+  // X lists the root's children bottom first; the list goes topmost first, as the game's own
+  // platform enumerates its windows.
+  std::reverse(list.begin(), list.end());
   return list;
 }
 
@@ -177,6 +198,8 @@ std::optional<std::string> X11WindowList::ExecutableName(int32_t pid) {
   if (!cmdline) return std::nullopt;
   std::string first;
   std::getline(cmdline, first, '\0');
+  // Wine rewrites the first argument in place and pads it with blanks.
+  first.erase(first.find_last_not_of(' ') + 1);
   if (first.empty()) return std::nullopt;
   const size_t separator = first.find_last_of("/\\");
   return separator == std::string::npos ? first : first.substr(separator + 1);
