@@ -8,6 +8,7 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "role_constants.h"
 #include "story_state.h"
 #include "skills_state.h"
 #include "inventory_state.h"
@@ -90,10 +91,7 @@ void WriteCodeOperands() {
 void WriteImageData() {
   Poke<std::int32_t>(layout::kMagicSwordAttack, 150);
   Poke<std::uint8_t>(layout::kMagicSwordElement, 1);
-  for (int k = 0; k < layout::kRoleConstantCount; ++k) {
-    Poke(layout::kRoleConstants + static_cast<Address>(k) * layout::kRoleConstantStride,
-         1.5f + 0.25f * static_cast<float>(k));
-  }
+  FillRoleConstants();
 }
 
 void WriteMembers() {

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 
 #include "link/os/platform.h"
+#include "pages/battle/enemy_params_pages.h"
+#include "pages/battle/role_constants_group.h"
+#include "pages/battle/role_constants_pages.h"
 #include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
 #include "pages/character/mini_game_group.h"
@@ -50,6 +53,13 @@ Editor::Editor(EditorBackends backends)
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  roleConstants_ = InstallRoleConstantsGroup(window_, context_);
+  RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
+  enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_);
+  // The encounter switch sets the tracking range through its role-constants box.
+  miniGamePages_.miniGames->setTrackingRangeAction([roles = roleConstants_](const QString& text) {
+    roles->applyConstantText(kChaseRange4Constant, text);
+  });
   RegisterMiniGameHotkeys(miniGamePages_, hotkeyActions_);
   window_.installGroup(QStringLiteral("主线支线剧情进度"), new StoryGroup(context_, catalogs_));
   HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());

@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
+#include "pages/battle/enemy_params_pages.h"
 #include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
 #include "pages/character/mini_game_pages.h"
@@ -22,6 +23,8 @@
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
 #include "shell/message_presenter.h"
+
+class RoleConstantsGroup;
 
 // What the platform provides. The program takes the real ones; a test hands down fakes.
 struct EditorBackends {
@@ -44,6 +47,8 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  RoleConstantsGroup* roleConstants() const { return roleConstants_; }
+  const EnemyParamsPage& enemyParams() const { return enemyParams_; }
   const MiniGamePages& miniGamePages() const { return miniGamePages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
@@ -64,6 +69,8 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  RoleConstantsGroup* roleConstants_ = nullptr;
+  EnemyParamsPage enemyParams_;
   MiniGamePages miniGamePages_;
   SkillsEquipmentPage skillsPage_;
   InventoryPages inventoryPages_;

@@ -1,0 +1,91 @@
+// Cost of the enemy page's reads against the simulated game as a separate process, through the
+// platform's memory access: "读取敌人名称" (162 names in one block read, the list refilled),
+// loading one record into the page (one block read, about forty controls shown), and
+// "读取数据" of the movement constants (24 float reads).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <memory>
+
+#include "link/game_watcher.h"
+#include "link/os/platform.h"
+#include "link/process_memory.h"
+#include "link/prompt_sounds.h"
+#include "pages/battle/enemy_params_edit_group.h"
+#include "pages/battle/enemy_params_list_group.h"
+#include "pages/battle/enemy_params_rules.h"
+#include "pages/battle/role_constants_group.h"
+#include "shell/catalog_models.h"
+#include "shell/message_presenter.h"
+#include "sim_process.h"
+
+namespace {
+
+class Silent final : public PromptSounds, public MessagePresenter {
+ public:
+  void PlayOn() override {}
+  void PlayOff() override {}
+  void Show(const QString&, const QString&) override {}
+};
+
+// The simulated game without a window, attached as the watcher attaches.
+struct AttachedGame {
+  AttachedGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
+    game.gamePid = sim.pid();
+    ResolveGameAddressTable(game.table, memory, game.gamePid);
+  }
+  test_support::SimProcess sim;
+  std::unique_ptr<MemoryBackend> backend;
+  ProcessMemory memory;
+  GameLink game;
+  Silent quiet;
+  CatalogModels catalogs;
+  EditorContext context() { return {memory, game, quiet, quiet}; }
+};
+
+AttachedGame& Game() {
+  static AttachedGame game;
+  return game;
+}
+
+void BM_ReadEnemyNamesRule(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEnemyNames(Game().memory, Game().game));
+}
+BENCHMARK(BM_ReadEnemyNamesRule)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadEnemyNamesButton(benchmark::State& state) {
+  EnemyEditGroup edit(Game().context(), Game().catalogs);
+  EnemyListGroup list(Game().context(), Game().catalogs, edit);
+  for (auto _ : state) list.readEnemyNames();
+}
+BENCHMARK(BM_ReadEnemyNamesButton)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadEnemyRecord(benchmark::State& state) {
+  EnemyEditGroup edit(Game().context(), Game().catalogs);
+  EnemyListGroup list(Game().context(), Game().catalogs, edit);
+  int row = 5;
+  for (auto _ : state) {
+    list.list()->setCurrentRow(row);  // a change of row loads
+    row = row == 5 ? 100 : 5;
+  }
+}
+BENCHMARK(BM_LoadEnemyRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadRoleConstants(benchmark::State& state) {
+  RoleConstantsGroup group(Game().context());
+  for (auto _ : state) group.readConstants();
+}
+BENCHMARK(BM_ReadRoleConstants)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
