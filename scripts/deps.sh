@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
 )
 missing=()
 for p in "${packages[@]}"; do
