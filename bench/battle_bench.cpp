@@ -53,7 +53,7 @@ BattleGame& Game() {
 // The group with every lock it can run at once switched on.
 std::unique_ptr<BattleGroup> GroupWithAllLocks() {
   auto group = std::make_unique<BattleGroup>(Game().context());
-  group->refreshHooks().magicSword = [](const MagicSwordDisplay&) {};
+  group->refreshHooks().miniGames = [](const MiniGameReading&) {};
   for (auto* check : group->findChildren<QCheckBox*>()) {
     if (auto* lock = check->findChild<LockSwitch*>(); lock && check->isEnabled()) lock->toggle();
   }
@@ -63,7 +63,7 @@ std::unique_ptr<BattleGroup> GroupWithAllLocks() {
 
 void BM_BattleRefresh(benchmark::State& state) {
   BattleGroup group(Game().context());
-  group.refreshHooks().magicSword = [](const MagicSwordDisplay&) {};
+  group.refreshHooks().miniGames = [](const MiniGameReading&) {};
   for (auto _ : state) group.refresh();
 }
 BENCHMARK(BM_BattleRefresh)->Unit(benchmark::kMicrosecond);

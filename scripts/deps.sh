@@ -9,7 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
-  wine64 g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
+  # so only the 64-bit Wine.
+  wine wine64
+  # The simulated game built for Windows (64-bit only), to run under Wine.
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
 )
 missing=()
 for p in "${packages[@]}"; do

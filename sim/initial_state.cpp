@@ -8,8 +8,11 @@
 #include "game_layout.h"
 #include "game_memory.h"
 #include "game_tables.h"
+#include "story_state.h"
 #include "skills_state.h"
 #include "inventory_state.h"
+#include "misc_state.h"
+#include "item_weapon_effects.h"
 
 namespace sim {
 namespace {
@@ -193,11 +196,14 @@ void FillInitialState(const std::string& version) {
   WriteActorsAndLeader();
   WriteContexts();
   WriteSoundVolumes();
+  FillMiscState();
   const GameCatalogs catalogs = ReadGameCatalogs();
   FillItemTable(catalogs);
+  FillItemEffects(catalogs);
   FillSkillTable(catalogs);
   FillComboTable(catalogs);
   FillEnemyTable(catalogs);
+  FillStoryState();
   FillSkillsState(catalogs);
   FillInventoryState(catalogs);
 }

@@ -4,6 +4,7 @@
 
 #include "game_layout.h"
 #include "game_memory.h"
+#include "misc_state.h"
 
 namespace sim {
 namespace {
@@ -53,6 +54,7 @@ void RunningGame::Tick(double now) {
   battle_.FollowGameMode();
   battle_.Advance(passed);
   WearDownParty(passed);
+  AdvanceItemEffects(passed);
 }
 
 void RunningGame::SetMode(std::int32_t mode) {

@@ -1,32 +1,75 @@
 #include "app/editor.h"
 
+#include <QCheckBox>
+
 #include "link/os/platform.h"
+#include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
+#include "pages/character/mini_game_group.h"
+#include "pages/character/world_map_group.h"
+#include "pages/items/item_params_group.h"
+#include "pages/items/story_group.h"
+#include "pages/skills/combo_params_group.h"
+#include "pages/skills/magic_sword_group.h"
+#include "pages/skills/skill_params_group.h"
+
+namespace {
+
+// A test that hands down no registry gets one that changes nothing.
+EditorBackends WithRegistry(EditorBackends backends) {
+  if (!backends.registry) backends.registry = std::make_unique<NoRegistry>();
+  return backends;
+}
+
+}  // namespace
 
 EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>()};
+          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
+          CreatePlatformRegistry()};
 }
 
 Editor::Editor(EditorBackends backends)
-    : backends_(std::move(backends)),
+    : backends_(WithRegistry(std::move(backends))),
       memory_(*backends_.memory),
       hotkeys_(*backends_.keyboard),
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
       context_{memory_, game_, *backends_.sounds, *backends_.messages},
       characterPages_(InstallCharacterGroups(window_, context_)),
+      miniGamePages_(
+          InstallMiniGameGroups(window_, context_, catalogs_, *characterPages_.character)),
       skillsPage_(InstallSkillsEquipmentGroups(window_, context_, catalogs_)),
       inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
-      battlePages_(InstallBattleGroups(window_, context_)) {
+      battlePages_(InstallBattleGroups(window_, context_)),
+      miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
   // The character refresh renews the hotkeys once a second, after its own work.
   characterPages_.character->refreshHooks().renewHotkeys = [this] { hotkeyRenewal_.Renew(); };
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
+  RegisterMiniGameHotkeys(miniGamePages_, hotkeyActions_);
+  window_.installGroup(QStringLiteral("主线支线剧情进度"), new StoryGroup(context_, catalogs_));
   HookSkillsPageToCharacterRefresh(skillsPage_, characterPages_.character->refreshHooks());
   RegisterSkillsEquipmentHotkeys(skillsPage_, hotkeyActions_);
   RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
   RegisterBattleHotkeys(battlePages_, hotkeyActions_);
+  // The battle refresh fills the mini-game group every second.
+  battlePages_.battle->refreshHooks().miniGames = [games = miniGamePages_.miniGames](
+                                                      const MiniGameReading& reading) {
+    games->showReading(reading);
+  };
+  // The sword-flying screen switch lives in the magic-sword group; the world map's "界面开启"
+  // runs it and follows it.
+  MagicSwordGroup* sword = skillsPage_.sword;
+  WorldMapGroup* worldMap = miniGamePages_.worldMap;
+  sword->setFlyingScreenFollower([worldMap](bool on) { worldMap->showSwordScreen(on); });
+  worldMap->setSwordScreenHooks(
+      {[sword] { sword->clickFlyingScreen(); },
+       [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
+  RegisterMiscHotkeys(miscPages_, hotkeyActions_);
+  InstallItemParamsGroups(window_, context_, catalogs_);
+  InstallSkillParamsGroups(window_, context_, catalogs_);
+  InstallComboParamsGroup(window_, context_, catalogs_);
 }

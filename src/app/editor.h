@@ -9,11 +9,14 @@
 #include "link/memory_backend.h"
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
+#include "link/registry.h"
 #include "link/window_list.h"
 #include "pages/battle/battle_pages.h"
 #include "pages/character/character_pages.h"
+#include "pages/character/mini_game_pages.h"
 #include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
+#include "pages/misc/misc_pages.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -26,6 +29,8 @@ struct EditorBackends {
   std::unique_ptr<KeyboardBackend> keyboard;
   std::unique_ptr<PromptSounds> sounds;
   std::unique_ptr<MessagePresenter> messages;
+  // The game's registry settings; none gives a registry that changes nothing.
+  std::unique_ptr<GameRegistry> registry = nullptr;
 };
 EditorBackends PlatformBackends();
 
@@ -38,9 +43,11 @@ class Editor {
 
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
+  const MiniGamePages& miniGamePages() const { return miniGamePages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }
   const InventoryPages& inventoryPages() const { return inventoryPages_; }
   const BattlePages& battlePages() const { return battlePages_; }
+  const MiscPages& miscPages() const { return miscPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
 
@@ -55,7 +62,9 @@ class Editor {
   MainWindow window_;
   EditorContext context_;
   CharacterPages characterPages_;
+  MiniGamePages miniGamePages_;
   SkillsEquipmentPage skillsPage_;
   InventoryPages inventoryPages_;
   BattlePages battlePages_;
+  MiscPages miscPages_;
 };

@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
 #include "shell/gbk_text.h"
+#include "shell/selector_name.h"
 #include "shell/value_box.h"
 
 using record_field::Kind;
@@ -58,19 +59,28 @@ RecordFieldControls::RecordFieldControls(RecordFieldTable table, const EditorCon
 RecordFieldControls::~RecordFieldControls() = default;
 
 void RecordFieldControls::build(std::span<QWidget* const> sections, int pairsPerLine) {
-  if (pairsPerLine < 1) pairsPerLine = 1;
+  const std::vector<int> pairs(sections.size(), pairsPerLine);
+  build(sections, pairs);
+}
+
+void RecordFieldControls::build(std::span<QWidget* const> sections,
+                                std::span<const int> pairsPerSection) {
   std::vector<int> placed(sections.size(), 0);  // pairs placed in each section so far
+  std::vector<int> firstLines(sections.size(), -1);
   for (int row = 0; row < rowCount(); ++row) {
     const size_t section = field(row).section;
     QWidget* container = section < sections.size() ? sections[section] : nullptr;
     if (!container) continue;
+    const int pairsPerLine =
+        std::max(section < pairsPerSection.size() ? pairsPerSection[section] : 2, 1);
     buildRow(row, container);
     bind(row);
 
     auto* grid = qobject_cast<QGridLayout*>(container->layout());
     if (!grid) grid = new QGridLayout(container);
     // New rows go below whatever the section held before.
-    const int firstLine = placed[section] == 0 && grid->count() > 0 ? grid->rowCount() : 0;
+    if (firstLines[section] < 0) firstLines[section] = grid->count() > 0 ? grid->rowCount() : 0;
+    const int firstLine = firstLines[section];
     Row& r = rows_[static_cast<size_t>(row)];
     if (r.area) {
       const int line = firstLine + (placed[section] + pairsPerLine - 1) / pairsPerLine;
@@ -85,7 +95,9 @@ void RecordFieldControls::build(std::span<QWidget* const> sections, int pairsPer
       grid->addWidget(r.label, line, column);
       grid->addWidget(r.control, line, column + 1);
     } else {
-      grid->addWidget(r.control, line, column, 1, r.check ? 2 : 1);
+      // A control without a label (a check box, a selector beside its box) takes the whole
+      // slot, so that every slot of a line is two columns wide.
+      grid->addWidget(r.control, line, column, 1, 2);
     }
     ++placed[section];
   }
@@ -115,7 +127,12 @@ void RecordFieldControls::buildRow(int row, QWidget* container) {
     r.label = new QLabel(caption, container);
     r.label->setBuddy(r.control);
   }
-  r.control->setAccessibleName(f.name ? QString::fromUtf8(f.name) : caption);
+  const QString name = f.name ? QString::fromUtf8(f.name) : caption;
+  if (r.selector) {
+    NameSelector(r.selector, name);  // the description keeps it once an entry shows
+  } else {
+    r.control->setAccessibleName(name);
+  }
 }
 
 void RecordFieldControls::fillEntries(int row) {
@@ -316,7 +333,11 @@ void RecordFieldControls::setCaption(int row, const QString& caption) {
   Row& r = rows_[static_cast<size_t>(row)];
   if (r.check) r.check->setText(caption);
   if (r.label) r.label->setText(caption);
-  r.control->setAccessibleName(caption);
+  if (r.selector) {
+    NameSelector(r.selector, caption);
+  } else {
+    r.control->setAccessibleName(caption);
+  }
 }
 
 void RecordFieldControls::setModel(int row, QAbstractItemModel* model) {

@@ -48,6 +48,8 @@ class RecordFieldControls {
   void build(std::initializer_list<QWidget*> sections, int pairsPerLine = 2) {
     build(std::span<QWidget* const>(sections.begin(), sections.size()), pairsPerLine);
   }
+  // The same with a number of pairs per line for each section (2 for sections past the end).
+  void build(std::span<QWidget* const> sections, std::span<const int> pairsPerSection);
 
   // Where the writes go until the next setRecord; 0 (nothing chosen yet) makes them fail in
   // the game.

@@ -271,3 +271,20 @@ void WriteLinkedNumber(const RecordTarget& target, const RecordField& field, int
       break;
   }
 }
+
+std::vector<std::string> ReadTableTexts(const ProcessMemory& memory, int32_t pid, uint32_t table,
+                                        int count, uint32_t stride, int32_t offset) {
+  std::vector<std::string> texts(static_cast<size_t>(std::max(count, 0)));
+  if (texts.empty()) return texts;
+  std::string block(texts.size() * stride, '\0');
+  if (!memory.ReadBlock(pid, table, block.data(), block.size())) return texts;
+  const std::string_view bytes(block);
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const size_t start = k * stride + static_cast<size_t>(offset);
+    const size_t zero = start < bytes.size() ? bytes.find('\0', start) : std::string_view::npos;
+    texts[k] = zero != std::string_view::npos
+                   ? std::string(bytes.substr(start, zero - start))
+                   : memory.ReadRegionText(pid, table + static_cast<uint32_t>(start));
+  }
+  return texts;
+}

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ProcessMemory;
 class RecordBytes;
@@ -217,3 +218,10 @@ void WriteLinkedNumber(const RecordTarget& target, const RecordField& field, int
 
 // The text a Text field writes for a box's GBK text: cut, then trimmed.
 std::string CutFieldText(const record_field::TextRule& rule, std::string_view gbk);
+
+// The text field at `offset` of each of `count` records of `stride` bytes from `table` (the
+// names of a whole table for its list), read in one block. A text that runs past the block is
+// read on from the game; an unreadable table gives `count` empty texts, as that many failed
+// text reads would.
+std::vector<std::string> ReadTableTexts(const ProcessMemory& memory, int32_t pid, uint32_t table,
+                                        int count, uint32_t stride, int32_t offset);

@@ -4,13 +4,13 @@ ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { runWrite(text); });
 }
 
-void ValueBox::showValue(int32_t value) {
-  showText(QString::number(value));
+void ValueBox::showValue(int32_t value, Selection selection) {
+  showText(QString::number(value), selection);
 }
 
-void ValueBox::showText(const QString& text) {
+void ValueBox::showText(const QString& text, Selection selection) {
   if (this->text() != text) setText(text);
-  deselect();
+  if (selection == Selection::Clear) deselect();
 }
 
 void ValueBox::applyText(const QString& text) {

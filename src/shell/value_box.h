@@ -21,8 +21,11 @@ class ValueBox : public QLineEdit {
   // Shows a value read from the game and clears any selection; never writes. The text is left
   // alone when it already reads so, so that a refresh does not move the cursor of a user who is
   // typing.
-  void showValue(int32_t value);
-  void showText(const QString& text);
+  // A box the user may be selecting in while the program shows (the spirit-bead boxes) keeps its
+  // selection with Selection::Keep.
+  enum class Selection { Clear, Keep };
+  void showValue(int32_t value, Selection selection = Selection::Clear);
+  void showText(const QString& text, Selection selection = Selection::Clear);
 
   // Puts the text in and writes it, exactly as the user's edit would.
   void applyText(const QString& text);

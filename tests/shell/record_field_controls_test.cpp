@@ -159,6 +159,7 @@ TEST_F(RecordFieldControlsTest, EveryControlIsNamedByItsCaption) {
   EXPECT_EQ(controls.check(kMember)->text(), QStringLiteral("成员一"));
   EXPECT_EQ(controls.label(kMember), nullptr);
   EXPECT_EQ(controls.rowNamed(QStringLiteral("参与人物1")), kParticipant);
+  EXPECT_EQ(controls.selector(kParticipant)->accessibleDescription(), QStringLiteral("参与人物1"));
   EXPECT_EQ(controls.rowNamed(QStringLiteral("武概率")), kProbability);
   EXPECT_NE(controls.textArea(kDescription), nullptr);
   EXPECT_EQ(controls.box(kAmount)->parentWidget(), &hidden);

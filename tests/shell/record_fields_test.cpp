@@ -222,3 +222,26 @@ TEST_F(RecordFieldsTest, LinkedNumbersFollowTheirSelectorsEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordFieldsTest, TableTextsComeFromOneReadAndALastTextRunsOnPastIt) {
+  constexpr uint32_t kStride = 0x40;
+  fake.PokeBytes(kRecord + 4, std::string("one\0", 4));
+  fake.PokeBytes(kRecord + kStride + 4, std::string("two\0", 4));
+  // The third record's text fills the rest of the block and ends after it.
+  fake.PokeBytes(kRecord + 2 * kStride + 4, std::string(kStride - 4 + 3, 'x') + '\0');
+  const int readsBefore = fake.reads();
+  const auto texts = ReadTableTexts(memory, kPid, kRecord, 3, kStride, 4);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "one");
+  EXPECT_EQ(texts[1], "two");
+  EXPECT_EQ(texts[2], std::string(kStride - 4 + 3, 'x'));
+  EXPECT_GE(fake.reads(), readsBefore + 2) << "the block, then the text read on";
+
+  const auto none = ReadTableTexts(memory, 0, kRecord, 3, kStride, 4);
+  EXPECT_EQ(none, (std::vector<std::string>{"", "", ""}));
+  EXPECT_TRUE(ReadTableTexts(memory, kPid, kRecord, 0, kStride, 4).empty());
+}
+
+}  // namespace

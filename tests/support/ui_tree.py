@@ -39,9 +39,13 @@ def application_of(pid):
     return None
 
 
-def walk(node, depth=0, inside=()):
-    """Yields (node, titles of the containers around it) depth first."""
+def walk(node, depth=0, inside=(), showing_only=False):
+    """Yields (node, titles of the containers around it) depth first. With showing_only, the
+    parts of the tree that do not show (closed tab pages, closed combo box lists: thousands of
+    catalog entries) are not entered; a showing control has only showing containers."""
     if node is None or depth > MAX_DEPTH:
+        return
+    if showing_only and depth > 0 and not is_showing(node):
         return
     yield node, inside
     try:
@@ -60,7 +64,7 @@ def walk(node, depth=0, inside=()):
             child = node.getChildAtIndex(index)
         except Exception:
             continue
-        yield from walk(child, depth + 1, here)
+        yield from walk(child, depth + 1, here, showing_only)
 
 
 def safe_name(node):
@@ -125,20 +129,23 @@ def find(args):
     app = application_of(args.pid)
     if app is None:
         return None
-    fallback = None
-    for node, inside in walk(app):
+
+    def matches(node, inside):
         if args.name not in names_of(node):
-            continue
+            return False
         if args.role and safe_role(node) != args.role:
-            continue
-        titles = [title for _, title in inside]
-        if args.within and args.within not in titles:
-            continue
-        if is_showing(node):
+            return False
+        return not args.within or args.within in [title for _, title in inside]
+
+    # The showing part of the tree first: the same first showing match as a whole walk finds,
+    # at the cost of the page on screen only.
+    for node, inside in walk(app, showing_only=True):
+        if matches(node, inside) and is_showing(node):
             return describe(node)
-        if fallback is None:
-            fallback = node
-    return describe(fallback) if fallback is not None else None
+    for node, inside in walk(app):
+        if matches(node, inside):
+            return describe(node)
+    return None
 
 
 def dump(args):

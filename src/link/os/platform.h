@@ -4,6 +4,7 @@
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
+#include "link/registry.h"
 #include "link/window_list.h"
 
 // The platform's implementations of the link interfaces, chosen once at start-up. Only the
@@ -12,3 +13,5 @@ std::unique_ptr<MemoryBackend> CreatePlatformMemory();
 std::unique_ptr<WindowListBackend> CreatePlatformWindowList();
 // The keyboard: key states for the hotkeys and simulated key presses.
 std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard();
+// The game's registry settings (Wine's registry on Linux).
+std::unique_ptr<GameRegistry> CreatePlatformRegistry();

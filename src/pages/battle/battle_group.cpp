@@ -186,7 +186,7 @@ void BattleGroup::refresh() {
   const GameLink& game = context_.game;
   const std::optional<BattleReading> reading = ReadBattle(memory, game, selector_->currentIndex());
   if (!reading) {
-    if (hooks_.miniGameTimes) hooks_.miniGameTimes(ReadMiniGameTimes(memory, game));
+    if (hooks_.miniGames) hooks_.miniGames(ReadMiniGames(memory, game));
     return;
   }
   selected_ = reading->selected;
@@ -199,5 +199,5 @@ void BattleGroup::refresh() {
   for (int s = 0; s < kBattleStatusCount; ++s) {
     valueBoxes_.at(kFirstRoundsItem + s)->showValue(reading->rounds[s]);
   }
-  if (hooks_.magicSword) hooks_.magicSword(ReadMagicSwordDisplay(memory, game));
+  if (hooks_.miniGames) hooks_.miniGames(ReadMiniGames(memory, game));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pages/battle/battle_rules.h"
+#include "pages/character/mini_game_rules.h"
 #include "shell/control_array.h"
 #include "shell/editor_context.h"
 
@@ -22,10 +23,9 @@ class ValueBox;
 // The owner of those displays sets the hooks; a hook left empty is skipped and its values are not
 // even read. The values are shown values: the hooks write nothing back.
 struct BattleRefreshHooks {
-  // Outside battle: the boat's life and the infiltration, dialogue, ski and appraisal timers.
-  std::function<void(const MiniGameTimes&)> miniGameTimes;
-  // In battle: the magic sword's gauge and its icon.
-  std::function<void(const MagicSwordDisplay&)> magicSword;
+  // Every tick: the mini-game group's values (outside battle the boat's life and the
+  // infiltration, dialogue, ski and appraisal timers; in battle the magic sword's gauge and icon).
+  std::function<void(const MiniGameReading&)> miniGames;
 };
 
 // The group "战斗数据＝敌我共有": in battle, the battle record of the combatant chosen in "人物"

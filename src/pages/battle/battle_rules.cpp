@@ -30,21 +30,6 @@ constexpr const char* kVitalBoxNames[6] = {"精当前", "精上限", "气当前"
 
 constexpr int kVitalBoxCount = 6;
 
-// Where the magic sword's icon flag lies: a chain of pointers from the scene context.
-constexpr uint32_t kSwordIconChain[] = {0x45C, 0x24, 0x4};
-constexpr uint32_t kSwordIconFlag = 0x38;
-
-// Mini-game values behind the scene context and the boat pointer.
-constexpr uint32_t kBoatInBoatRoot = 0x14;
-constexpr uint32_t kBoatLifeInBoat = 0x15C;
-constexpr uint32_t kSkiTimeInScene = 0x11A0;
-constexpr uint32_t kAppraisalInScene = 0x6C0;
-constexpr uint32_t kAppraisalTimeInAppraisal = 0x1838;
-
-uint32_t ReadAddress(const ProcessMemory& memory, int32_t pid, uint32_t address) {
-  return static_cast<uint32_t>(memory.ReadInt32(pid, address));
-}
-
 }  // namespace
 
 std::span<const BattleStatus> BattleStatuses() {
@@ -113,34 +98,6 @@ std::optional<BattleReading> ReadBattle(const ProcessMemory& memory, const GameL
     reading.rounds[s] = record.Int16(f::kStatusRounds + 2 * s);
   }
   return reading;
-}
-
-MagicSwordDisplay ReadMagicSwordDisplay(const ProcessMemory& memory, const GameLink& game) {
-  const int32_t pid = game.gamePid;
-  MagicSwordDisplay display;
-  display.gauge =
-      memory.ReadFloat(pid, BattleDataAddress(memory, game) + kMagicSwordGaugeInBattleData);
-  uint32_t at = ReadAddress(memory, pid, game.table.sceneContextPointer);
-  for (uint32_t link : kSwordIconChain) at = ReadAddress(memory, pid, at + link);
-  display.icon = memory.ReadInt32(pid, at + kSwordIconFlag) != 0;
-  return display;
-}
-
-MiniGameTimes ReadMiniGameTimes(const ProcessMemory& memory, const GameLink& game) {
-  const int32_t pid = game.gamePid;
-  const GameAddressTable& table = game.table;
-  MiniGameTimes times;
-  const uint32_t boat =
-      ReadAddress(memory, pid, ReadAddress(memory, pid, table.boatPointer) + kBoatInBoatRoot);
-  times.boatLife = memory.ReadInt32(pid, boat + kBoatLifeInBoat);
-  times.infiltrationTime = memory.ReadFloat(pid, table.infiltrationTime);
-  times.dialogueTime = memory.ReadInt32(pid, table.dialogueTime);
-  const uint32_t scene = ReadAddress(memory, pid, table.sceneContextPointer);
-  times.skiTime = memory.ReadInt32(pid, scene + kSkiTimeInScene);
-  times.appraisalTime = memory.ReadInt32(
-      pid, ReadAddress(memory, pid, scene + kAppraisalInScene) + kAppraisalTimeInAppraisal);
-  times.appraising = memory.ReadInt32(pid, table.appraisalSwitch) != 0;
-  return times;
 }
 
 void WriteBattleValueBox(const ProcessMemory& memory, const GameLink& game, uint32_t selected,

@@ -21,10 +21,8 @@ constexpr bool IsEnemySlot(int slot) {
   return slot >= kFirstEnemySlot && slot < kCombatantSlotCount;
 }
 
-// Inside the battle data: the first combatant record, and the magic sword's gauge (a float that
-// lies inside slot 0's record).
+// Inside the battle data: the first combatant record.
 inline constexpr uint32_t kCombatantRecordsInBattleData = 0x24C;
-inline constexpr uint32_t kMagicSwordGaugeInBattleData = 0x440;
 
 // The action gauges: one entry per slot, same numbering, in a table the game context points at.
 inline constexpr uint32_t kGaugeTableInGameContext = 0xC;
@@ -93,23 +91,6 @@ struct BattleReading {
 std::optional<BattleReading> ReadBattle(const ProcessMemory& memory, const GameLink& game,
                                         int slot);
 
-// The magic sword's gauge and icon, shown in battle by the mini-game group.
-struct MagicSwordDisplay {
-  float gauge = -1.0f;
-  bool icon = false;
-};
-MagicSwordDisplay ReadMagicSwordDisplay(const ProcessMemory& memory, const GameLink& game);
-
-// The mini-game timers the battle refresh shows outside battle.
-struct MiniGameTimes {
-  int32_t boatLife = -1;
-  float infiltrationTime = -1.0f;
-  int32_t dialogueTime = -1;
-  int32_t skiTime = -1;
-  int32_t appraisalTime = -1;
-  bool appraising = false;
-};
-MiniGameTimes ReadMiniGameTimes(const ProcessMemory& memory, const GameLink& game);
 
 // A value box's edit, in battle only: item 1..6 as int32, 7..32 as int16 rounds, 33..40 as a float
 // holding the whole number. Nothing is written without a selected record or outside battle.

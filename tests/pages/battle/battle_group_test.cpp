@@ -107,8 +107,10 @@ TEST_F(BattleGroupTest, ARefreshShowsTheChosenCombatantAndWritesNothing) {
 
 TEST_F(BattleGroupTest, OutsideBattleTheRefreshOnlyFeedsTheMiniGameHook) {
   int miniGames = 0, swords = 0;
-  group.refreshHooks().miniGameTimes = [&](const MiniGameTimes&) { ++miniGames; };
-  group.refreshHooks().magicSword = [&](const MagicSwordDisplay&) { ++swords; };
+  group.refreshHooks().miniGames = [&](const MiniGameReading& reading) {
+    ++miniGames;
+    if (reading.swordGauge) ++swords;
+  };
   game.SetInBattle(false);
   group.refresh();
   EXPECT_EQ(miniGames, 1);
@@ -117,7 +119,7 @@ TEST_F(BattleGroupTest, OutsideBattleTheRefreshOnlyFeedsTheMiniGameHook) {
   EXPECT_EQ(Box(1)->text(), "");
   game.SetInBattle(true);
   group.refresh();
-  EXPECT_EQ(miniGames, 1);
+  EXPECT_EQ(miniGames, 2);
   EXPECT_EQ(swords, 1);
   EXPECT_TRUE(game.fake.writes().empty());
 }

@@ -1,4 +1,5 @@
 #include "pages/battle/battle_rules.h"
+#include "pages/character/mini_game_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -159,13 +160,14 @@ TEST_F(BattleRulesTest, MiniGameTimesAndTheMagicSwordFollowTheirPointers) {
   game.fake.Poke32(kScene + 0x6C0, kAppraisal);
   game.fake.Poke32(kAppraisal + 0x1838, 55);
   game.fake.Poke32(0xD92785, 1);
-  const MiniGameTimes times = ReadMiniGameTimes(game.memory, game.game);
+  game.SetInBattle(false);
+  const MiniGameReading times = ReadMiniGames(game.memory, game.game);
   EXPECT_EQ(times.boatLife, 640);
-  EXPECT_FLOAT_EQ(times.infiltrationTime, 12.5f);
+  EXPECT_FLOAT_EQ(times.infiltrationTime.value_or(0), 12.5f);
   EXPECT_EQ(times.dialogueTime, 33);
-  EXPECT_EQ(times.skiTime, 44);
+  EXPECT_EQ(times.skiingTime, 44);
   EXPECT_EQ(times.appraisalTime, 55);
-  EXPECT_TRUE(times.appraising);
+  EXPECT_EQ(times.appraisalOn, true);
 
   // The icon flag: S + 0x45C -> +0x24 -> +4 -> +0x38.
   const uint32_t a = G::kGameContext + 0x7400, b = a + 0x100, c = a + 0x200;
@@ -174,9 +176,10 @@ TEST_F(BattleRulesTest, MiniGameTimesAndTheMagicSwordFollowTheirPointers) {
   game.fake.Poke32(b + 4, c);
   game.fake.Poke32(c + 0x38, 1);
   game.fake.PokeFloat(G::kBattleData + 0x440, 120.0f);
-  const MagicSwordDisplay sword = ReadMagicSwordDisplay(game.memory, game.game);
-  EXPECT_FLOAT_EQ(sword.gauge, 120.0f);
-  EXPECT_TRUE(sword.icon);
+  game.SetInBattle(true);
+  const MiniGameReading sword = ReadMiniGames(game.memory, game.game);
+  EXPECT_FLOAT_EQ(sword.swordGauge.value_or(0), 120.0f);
+  EXPECT_EQ(sword.swordIconShown, true);
   EXPECT_TRUE(game.fake.writes().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "link/os/linux/linux_memory.h"
+#include "link/os/linux/wine_registry.h"
 #include "link/os/linux/x11_keyboard.h"
 #include "link/os/linux/x11_window_list.h"
 #include "link/os/platform.h"
@@ -13,4 +14,8 @@ std::unique_ptr<WindowListBackend> CreatePlatformWindowList() {
 
 std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard() {
   return std::make_unique<X11Keyboard>();
+}
+
+std::unique_ptr<GameRegistry> CreatePlatformRegistry() {
+  return std::make_unique<WineRegistry>();
 }

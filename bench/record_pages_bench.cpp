@@ -1,0 +1,112 @@
+// Cost of the record pages' reads against the simulated game as a separate process, through the
+// platform's memory access: "读取物品名称" (the 408 item names read and the list refilled), the
+// skill and combo name reads, and the load of one record into every control of its page.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <memory>
+
+#include "link/game_watcher.h"
+#include "link/os/platform.h"
+#include "link/process_memory.h"
+#include "link/prompt_sounds.h"
+#include "pages/items/item_params_group.h"
+#include "pages/skills/combo_params_group.h"
+#include "pages/skills/skill_params_group.h"
+#include "shell/catalog_models.h"
+#include "shell/message_presenter.h"
+#include "sim_process.h"
+
+namespace {
+
+class Silent final : public PromptSounds, public MessagePresenter {
+ public:
+  void PlayOn() override {}
+  void PlayOff() override {}
+  void Show(const QString&, const QString&) override {}
+};
+
+// The simulated game without a window, attached as the watcher attaches.
+struct AttachedGame {
+  AttachedGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
+    game.gamePid = sim.pid();
+    ResolveGameAddressTable(game.table, memory, game.gamePid);
+  }
+  test_support::SimProcess sim;
+  std::unique_ptr<MemoryBackend> backend;
+  ProcessMemory memory;
+  GameLink game;
+  Silent quiet;
+  CatalogModels catalogs;
+  EditorContext context() { return {memory, game, quiet, quiet}; }
+};
+
+AttachedGame& Game() {
+  static AttachedGame game;
+  return game;
+}
+
+// The button's whole action: one block read, 408 GBK names converted, the list refilled.
+void BM_ReloadItemNames(benchmark::State& state) {
+  ItemParamsReadGroup reader(Game().context(), Game().catalogs);
+  for (auto _ : state) reader.reloadItemNames();
+  if (reader.list()->count() != kItemRecordCount) state.SkipWithError("names missing");
+}
+BENCHMARK(BM_ReloadItemNames)->Unit(benchmark::kMillisecond);
+
+// The rules part alone: the block read and the split into names.
+void BM_ReadItemNamesOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ReadItemNames(Game().memory, Game().game));
+}
+BENCHMARK(BM_ReadItemNamesOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadItemRecord(benchmark::State& state) {
+  ItemParamsReadGroup reader(Game().context(), Game().catalogs);
+  ItemParamsEditGroup editor(Game().context(), Game().catalogs, reader);
+  int row = 0;
+  for (auto _ : state) {
+    editor.readItemRecord(row);
+    row = (row + 37) % kItemRecordCount;
+  }
+}
+BENCHMARK(BM_ReadItemRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSkillNames(benchmark::State& state) {
+  SkillParamsReadGroup reader(Game().context(), Game().catalogs);
+  for (auto _ : state) reader.readSkillNames();
+}
+BENCHMARK(BM_ReadSkillNames)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSkillRecord(benchmark::State& state) {
+  SkillParamsReadGroup reader(Game().context(), Game().catalogs);
+  SkillParamsEditGroup editor(Game().context(), Game().catalogs, reader);
+  int row = 0;
+  for (auto _ : state) {
+    editor.loadSkillRecord(row);
+    row = (row + 17) % kSkillRecordCount;
+  }
+}
+BENCHMARK(BM_LoadSkillRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadComboRecordAndNames(benchmark::State& state) {
+  ComboParamsGroup group(Game().context(), Game().catalogs);
+  int row = 0;
+  for (auto _ : state) {
+    group.loadComboRecord(row);
+    group.readComboNames();
+    row = (row + 3) % kComboRecordCount;
+  }
+}
+BENCHMARK(BM_LoadComboRecordAndNames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

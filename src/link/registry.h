@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The game keeps a few settings in the registry under HKEY_LOCAL_MACHINE: its installation
+// folder, which cut-scene movies and mini-games are unlocked, and its save bookkeeping. On Linux
+// that registry is Wine's; tests hand down a fake.
+
+// What became of one registry call. `Missing` is the everyday answer of a delete that found
+// nothing to delete; the others say why the registry could not be changed at all.
+enum class RegistryProblem {
+  None,
+  Missing,          // no such value or key (or a key that still has subkeys and stays)
+  Unavailable,      // this build has no registry to reach
+  NoWine,           // the `wine` program is not on PATH
+  NoPrefix,         // the Wine prefix (WINEPREFIX, or ~/.wine) does not exist
+  NoWorkingFolder,  // the current working folder could not be read or translated
+  Refused,          // the registry refused the change
+  TimedOut,         // the registry program did not finish in time and was stopped
+  Cancelled,        // the program is closing
+};
+
+struct RegistryStatus {
+  RegistryProblem problem = RegistryProblem::None;
+  std::string detail;  // a path or an exit code that tells the user more; may be empty
+
+  bool ok() const { return problem == RegistryProblem::None; }
+};
+
+// The registry as the platform offers it. Keys are paths below HKEY_LOCAL_MACHINE such as
+// "SOFTWARE\orvane\vtr3"; key and value names are matched without regard to letter case, as the
+// registry does. Texts are byte strings in the platform's own encoding, stored as given.
+// Every call may take a while (Wine starts a program for each), so the window thread hands the
+// calls to a RegistryWorker; a registry object is only ever used by one thread at a time, except
+// Cancel().
+class GameRegistry {
+ public:
+  virtual ~GameRegistry() = default;
+
+  // Whether the registry can be reached at all; nothing is changed.
+  virtual RegistryStatus Ready() = 0;
+  // Create the key (and the keys above it) when missing, then set the value.
+  virtual RegistryStatus SetNumber(std::string_view key, std::string_view name, uint32_t value) = 0;
+  virtual RegistryStatus SetText(std::string_view key, std::string_view name,
+                                 std::string_view text) = 0;
+  virtual RegistryStatus DeleteValue(std::string_view key, std::string_view name) = 0;
+  // Deletes a key with its values; a key that has subkeys stays (Missing), as the registry
+  // refuses to delete one.
+  virtual RegistryStatus DeleteKey(std::string_view key) = 0;
+  // The program's current working folder in the form the game sees folders in (a Windows path;
+  // under Wine, as `winepath -w` gives it), without a trailing backslash unless it is a root.
+  virtual RegistryStatus WorkingFolder(std::string& folder) = 0;
+  // Called from another thread when the program closes: a call under way ends soon.
+  virtual void Cancel() {}
+};
+
+// For builds without a registry: every call fails with Unavailable and changes nothing.
+class NoRegistry final : public GameRegistry {
+ public:
+  RegistryStatus Ready() override { return {RegistryProblem::Unavailable, {}}; }
+  RegistryStatus SetNumber(std::string_view, std::string_view, uint32_t) override {
+    return Ready();
+  }
+  RegistryStatus SetText(std::string_view, std::string_view, std::string_view) override {
+    return Ready();
+  }
+  RegistryStatus DeleteValue(std::string_view, std::string_view) override { return Ready(); }
+  RegistryStatus DeleteKey(std::string_view) override { return Ready(); }
+  RegistryStatus WorkingFolder(std::string&) override { return Ready(); }
+};
+
+// A value named by one path: the key is everything before the last backslash, the value name
+// what follows it ("SOFTWARE\orvane\vtr3\CDriver" is value "CDriver" of key
+// "SOFTWARE\orvane\vtr3"). A path without a backslash names a value of the root.
+struct RegistryPath {
+  std::string_view key;
+  std::string_view name;
+};
+RegistryPath SplitRegistryPath(std::string_view path);
+
+// Writes the value the path names, creating its key when missing.
+RegistryStatus WriteRegistryNumber(GameRegistry& registry, std::string_view path, uint32_t value);
+RegistryStatus WriteRegistryText(GameRegistry& registry, std::string_view path,
+                                 std::string_view text);
+// Deletes what the path names: the value of that name in the key above, and when no such value
+// could be deleted, the key named by the whole path.
+RegistryStatus DeleteRegistryPath(GameRegistry& registry, std::string_view path);

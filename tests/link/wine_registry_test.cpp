@@ -1,0 +1,135 @@
+// The registry under Wine, against a real Wine in a private prefix: what the editor writes is
+// read back with Wine's own `reg query`, by the test.
+#include "link/os/linux/wine_registry.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "wine_prefix.h"
+
+namespace {
+
+using test_support::WinePrefix;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kKey[] = "SOFTWARE\\orvane\\vtr3";
+constexpr char kFullKey[] = "HKLM\\SOFTWARE\\orvane\\vtr3";
+
+class WineRegistryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const auto problem = WinePrefix::Unavailable()) GTEST_SKIP() << *problem;
+    prefix = std::make_unique<WinePrefix>();
+    setenv("WINEPREFIX", prefix->path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (!cwd.empty()) {
+      EXPECT_EQ(chdir(cwd.c_str()), 0);
+    }
+    unsetenv("WINEPREFIX");
+    prefix.reset();
+  }
+  std::string Query(const std::string& name, std::string* type = nullptr) {
+    std::string shownType, data;
+    if (!prefix->QueryValue(kFullKey, name, &shownType, &data)) return "<missing>";
+    if (type) *type = shownType;
+    return data;
+  }
+
+  std::unique_ptr<WinePrefix> prefix;
+  std::string cwd;
+  WineRegistry registry;
+};
+
+TEST_F(WineRegistryTest, TextsAndNumbersAreStoredAsGiven) {
+  ASSERT_TRUE(registry.Ready().ok());
+  // Quotes, blanks, a semicolon, shell and Windows variables and a trailing backslash: all data.
+  const std::string folder = "Z:\\home\\a \"quoted\" dir; echo hi & %PATH% $(id) `id`\\";
+  EXPECT_TRUE(registry.SetText(kKey, "CDriver", folder).ok());
+  EXPECT_TRUE(registry.SetNumber(kKey, "MOVIE_A", 0xFFFFFFFFu).ok());
+  EXPECT_TRUE(registry.SetNumber(kKey, "MOVIE_B", 0x000FFFFFu).ok());
+  std::string type;
+  EXPECT_EQ(Query("CDriver", &type), folder);
+  EXPECT_EQ(type, "REG_SZ");
+  EXPECT_EQ(Query("MOVIE_A", &type), "0xffffffff");
+  EXPECT_EQ(type, "REG_DWORD");
+  EXPECT_EQ(Query("MOVIE_B"), "0xfffff");
+}
+
+TEST_F(WineRegistryTest, DeletesTakeValuesAndKeysButNeverAKeyWithSubkeys) {
+  ASSERT_TRUE(registry.SetNumber(kKey, "A", 1).ok());
+  ASSERT_TRUE(registry.SetNumber("SOFTWARE\\orvane\\vtr3\\Inner", "B", 2).ok());
+  EXPECT_EQ(registry.DeleteValue(kKey, "NoSuchValue").problem, RegistryProblem::Missing);
+  EXPECT_TRUE(registry.DeleteValue(kKey, "A").ok());
+  EXPECT_EQ(Query("A"), "<missing>");
+  // Wine's `reg delete` would take the subkey along; the registry keeps such a key.
+  EXPECT_EQ(registry.DeleteKey(kKey).problem, RegistryProblem::Missing);
+  EXPECT_EQ(prefix->Wine({"reg", "query", "HKLM\\SOFTWARE\\orvane\\vtr3\\Inner"}).exitCode, 0);
+  EXPECT_TRUE(registry.DeleteKey("SOFTWARE\\orvane\\vtr3\\Inner").ok());
+  EXPECT_TRUE(registry.DeleteKey(kKey).ok());
+  EXPECT_NE(prefix->Wine({"reg", "query", kFullKey}).exitCode, 0);
+  EXPECT_EQ(registry.DeleteKey(kKey).problem, RegistryProblem::Missing);
+}
+
+TEST_F(WineRegistryTest, TheWorkingFolderIsTheOneWinepathGives) {
+  const fs::path odd = fs::path(prefix->path()).parent_path() / "game \"gold\"; edition";
+  fs::create_directories(odd);
+  cwd = fs::current_path().string();
+  ASSERT_EQ(chdir(odd.c_str()), 0);
+  std::string folder;
+  ASSERT_TRUE(registry.WorkingFolder(folder).ok());
+  WinePrefix::Result expected = prefix->Wine({"winepath.exe", "-w", odd.string()});
+  ASSERT_EQ(expected.exitCode, 0);
+  while (!expected.output.empty() &&
+         (expected.output.back() == '\n' || expected.output.back() == '\r')) {
+    expected.output.pop_back();
+  }
+  EXPECT_EQ(folder, expected.output);
+  EXPECT_EQ(folder.rfind("Z:\\", 0), 0u) << folder;
+  EXPECT_NE(folder.find("game \"gold\"; edition"), std::string::npos) << folder;
+}
+
+TEST_F(WineRegistryTest, ACallThatTakesTooLongOrIsCancelledIsStopped) {
+  WineRegistry hasty("wine", 1ms);
+  EXPECT_EQ(hasty.SetNumber(kKey, "A", 1).problem, RegistryProblem::TimedOut);
+
+  WineRegistry slow("wine", 120s);
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(20ms);
+    slow.Cancel();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const RegistryProblem problem = slow.SetNumber(kKey, "A", 1).problem;
+  canceller.join();
+  // Either it was stopped, or Wine was quicker than the cancel; never a hang.
+  EXPECT_TRUE(problem == RegistryProblem::Cancelled || problem == RegistryProblem::None);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  EXPECT_EQ(slow.SetNumber(kKey, "A", 1).problem, RegistryProblem::Cancelled);
+}
+
+// These need no Wine at all.
+TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
+  WineRegistry missing("vantaru-no-such-wine");
+  EXPECT_EQ(missing.Ready().problem, RegistryProblem::NoWine);
+  EXPECT_EQ(missing.SetNumber(kKey, "A", 1).problem, RegistryProblem::NoWine);
+
+  const fs::path empty =
+      fs::temp_directory_path() / ("vantaru-no-prefix-" + std::to_string(getpid()));
+  fs::create_directories(empty);
+  setenv("WINEPREFIX", empty.c_str(), 1);
+  const RegistryStatus status = WineRegistry("/bin/true").Ready();
+  unsetenv("WINEPREFIX");
+  EXPECT_EQ(status.problem, RegistryProblem::NoPrefix);
+  EXPECT_EQ(status.detail, empty.string());
+  EXPECT_TRUE(fs::is_empty(empty));  // no prefix was made in passing
+  fs::remove_all(empty);
+}
+
+}  // namespace
