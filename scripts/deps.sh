@@ -16,6 +16,8 @@ packages=(
   # the sanitizer and fuzzing builds: clang, its runtimes (ASan, UBSan, TSan, libFuzzer) and
   # llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
+  # The simulated game built for Windows (64-bit only), to run under Wine.
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,16 @@
 # Installs what is missing, builds, starts the simulated game and the editor against it.
 # With a display both windows open there and the script waits for the editor to close.
 # Without one both run under a private Xvfb; the script saves a screenshot and stops them.
+# --wine: the game is the simulated game built for Windows, run under Wine (wine64) in a prefix
+# of the demo's own (build/wine-prefix; its first start sets it up, which takes a minute or two).
 set -euo pipefail
+wine=0
+for arg in "$@"; do
+  case "$arg" in
+    --wine) wine=1 ;;
+    *) echo "usage: $0 [--wine]" >&2; exit 2 ;;
+  esac
+done
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -23,8 +32,23 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no display: running under Xvfb on $DISPLAY"
 fi
 
-"$build/sim/vantaru_sim" --running </dev/null >"$build/sim.log" 2>&1 &
-pids+=($!)
+if ((wine)); then
+  exe="$build/sim/windows/vantaru_sim.exe"
+  loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+  [ -f "$exe" ] || { echo "no $exe: the Windows build needs mingw-w64 (scripts/deps.sh)" >&2; exit 1; }
+  [ -x "$loader" ] || { echo "Wine (wine64) is not installed" >&2; exit 1; }
+  export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  echo "starting the game under Wine (prefix $WINEPREFIX)"
+  "$loader" "$exe" --running </dev/null >"$build/sim.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 600); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"VTR3--ORVANE.sh"' && break
+    sleep 0.5
+  done
+else
+  "$build/sim/vantaru_sim" --running </dev/null >"$build/sim.log" 2>&1 &
+  pids+=($!)
+fi
 "$build/src/app/vantaru_editor" &
 editor=$!
 pids+=($editor)
@@ -36,4 +60,8 @@ if ((headless)); then
   echo "screenshot of the editor against the simulated game: $shot"
 else
   wait "$editor" || true
+fi
+if ((wine)); then
+  kill "${pids[@]}" 2>/dev/null || true
+  "$(dirname "$loader")/wineserver" -k 2>/dev/null || wineserver -k 2>/dev/null || true
 fi

@@ -1,0 +1,169 @@
+// The editor against the simulated game built for Windows and run under Wine, as a player on
+// Linux runs the real game: the game's window is Wine's (its X class is the .exe's name, its title
+// the game's), its process is a Wine process, and its memory sits at the game's addresses. The
+// test starts Wine in a prefix of its own on its own Xvfb, works the editor through its
+// accessibility tree and reads the game with its own reader on the pid the window names.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "editor_ui.h"
+#include "eventually.h"
+#include "foreign_memory.h"
+#include "x_display_probe.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::EditorUi;
+using test_support::Eventually;
+using test_support::ForeignMemory;
+using test_support::SpawnRequest;
+using test_support::XDisplayProbe;
+using test_support::XvfbServer;
+
+constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
+constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
+constexpr char kBasics[] = "人物基本属性";
+// Member 1's record and the fields the test reads.
+constexpr std::uint32_t kMemberOne = 0xC04618;
+constexpr std::uint32_t kLevel = kMemberOne + 0x000;
+constexpr std::uint32_t kJingMaximum = kMemberOne + 0x004;
+constexpr std::uint32_t kAttack = kMemberOne + 0x010;
+constexpr std::uint32_t kJingCurrent = kMemberOne + 0x154;
+
+// Wine's 64-bit loader: on the path, or where Debian puts it.
+std::optional<std::string> WineLoader() {
+  if (test_support::ProgramOnPath("wine64")) return std::string("wine64");
+  if (access("/usr/lib/wine/wine64", X_OK) == 0) return std::string("/usr/lib/wine/wine64");
+  return std::nullopt;
+}
+
+// A Wine prefix of the test's own, removed with its wineserver at the end.
+class WinePrefix {
+ public:
+  WinePrefix() {
+    char path[] = "/tmp/vantaru-wine-XXXXXX";
+    if (mkdtemp(path) == nullptr) throw std::runtime_error("cannot make a Wine prefix folder");
+    path_ = path;
+  }
+  ~WinePrefix() {
+    // The wineserver outlives the game for a while; end it before its prefix goes away.
+    const std::filesystem::path server =
+        std::filesystem::path(WineLoader().value_or("")).parent_path() / "wineserver";
+    SpawnRequest request;
+    request.argv = {std::filesystem::exists(server) ? server.string() : "wineserver", "-k"};
+    request.set_env = {"WINEPREFIX=" + path_};
+    try {
+      ChildProcess killer(request);
+      killer.WaitForExit(20s);
+    } catch (const std::exception&) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class WineE2E : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
+    if (!WineLoader()) GTEST_SKIP() << "Wine (wine64) is not installed";
+    if (std::string(WINE_SIM_PATH).empty() || !std::filesystem::exists(WINE_SIM_PATH)) {
+      GTEST_SKIP() << "the Windows simulated game is not built (no mingw-w64 cross compiler)";
+    }
+    xvfb = std::make_unique<XvfbServer>();
+  }
+
+  // Starts the game under Wine and waits for its window; the window's pid is the Wine process
+  // that holds the game's memory.
+  long StartGame() {
+    SpawnRequest request;
+    request.argv = {*WineLoader(), WINE_SIM_PATH, "--running"};
+    request.set_env = {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all",
+                       "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + xvfb->display()};
+    const auto started = std::chrono::steady_clock::now();
+    game.emplace(request);
+    XDisplayProbe probe(xvfb->display());
+    long pid = -1;
+    Eventually(
+        [&] {
+          for (const auto& w : probe.TopLevelWindows()) {
+            if (w.viewable && (w.wm_name == kGameTitle || w.net_wm_name == kGameTitle)) {
+              pid = w.net_wm_pid;
+            }
+          }
+          return pid > 0;
+        },
+        300s);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
+    std::printf("the game's window came up under Wine after %.1f s\n", seconds.count());
+    return pid;
+  }
+
+  std::unique_ptr<XvfbServer> xvfb;
+  WinePrefix prefix;
+  std::optional<ChildProcess> game;
+};
+
+TEST_F(WineE2E, TheEditorAttachesEditsAndLocksTheGameUnderWine) {
+  const long pid = StartGame();
+  ASSERT_GT(pid, 0) << "no game window under Wine";
+  const ForeignMemory memory(static_cast<pid_t>(pid));
+  ASSERT_EQ(memory.ReadInt32(kLevel).has_value(), true) << "cannot read the Wine process";
+
+  EditorUi editor(xvfb->display());
+  EXPECT_TRUE(editor.Find({kAttachedStatus, "label", ""}, 30s)) << editor.Dump();
+
+  // Member 1 is the one shown first: its level as the game holds it.
+  const std::string level = std::to_string(memory.ReadInt32(kLevel).value_or(-1));
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const auto box = editor.Find({"等级", "text", kBasics}, 0ms);
+        return box && box->text == level;
+      },
+      20s))
+      << "level box; the game holds " << level;
+
+  // An edit lands in the Wine process's memory.
+  const bool written = Eventually(
+      [&] {
+        editor.TypeInto({"武", "text", kBasics}, "4321");
+        return Eventually([&] { return memory.ReadInt32(kAttack) == 4321; }, 1500ms);
+      },
+      20s);
+  EXPECT_TRUE(written) << "attack reads " << memory.ReadInt32(kAttack).value_or(-1);
+
+  // The running game wears 精 down every second; the lock holds it at its maximum.
+  const std::int32_t maximum = memory.ReadInt32(kJingMaximum).value_or(0);
+  ASSERT_GT(maximum, 0);
+  ASSERT_TRUE(editor.Click({"精", "check box", kBasics})) << editor.Dump();
+  EXPECT_TRUE(Eventually([&] { return memory.ReadInt32(kJingCurrent) == maximum; }, 10s));
+  std::int32_t lowest = maximum;
+  for (int i = 0; i < 30; ++i) {
+    lowest = std::min(lowest, memory.ReadInt32(kJingCurrent).value_or(0));
+    std::this_thread::sleep_for(100ms);
+  }
+  // Between two lock ticks the game may take one step off, never more.
+  EXPECT_GE(lowest, maximum - std::max(1, maximum / 50)) << "maximum " << maximum;
+}
+
+}  // namespace
