@@ -10,6 +10,7 @@
 #include "link/game_watcher.h"
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
+#include "shell/control_names.h"
 #include "shell/gbk_text.h"
 #include "shell/selector_name.h"
 #include "shell/value_box.h"
@@ -123,11 +124,17 @@ void RecordFieldControls::buildRow(int row, QWidget* container) {
     r.check = new QCheckBox(caption, container);
     r.control = r.check;
   }
+  const QString name = f.name ? QString::fromUtf8(f.name) : caption;
   if (!r.check && !caption.isEmpty()) {
     r.label = new QLabel(caption, container);
-    r.label->setBuddy(r.control);
+    // A caption shared by several rows (one per participant, say) cannot name each of them: such
+    // a row is named by its own name through a hidden label of its own.
+    if (name == caption) {
+      r.label->setBuddy(r.control);
+    } else {
+      NameControl(r.control, name);
+    }
   }
-  const QString name = f.name ? QString::fromUtf8(f.name) : caption;
   if (r.selector) {
     NameSelector(r.selector, name);  // the description keeps it once an entry shows
   } else {

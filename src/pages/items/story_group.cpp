@@ -11,6 +11,7 @@
 #include "link/prompt_sounds.h"
 #include "shell/catalog_list_model.h"
 #include "shell/catalog_models.h"
+#include "shell/control_names.h"
 
 namespace {
 
@@ -39,18 +40,16 @@ StoryGroup::StoryGroup(const EditorContext& context, const CatalogModels& catalo
   auto* grid = new QGridLayout(this);
 
   storyList_ = NewList(catalogs.storyPoints(), this);
-  auto* storyLabel = new QLabel(QStringLiteral("主线"), this);
-  storyLabel->setBuddy(storyList_);
+  QLabel* storyLabel = LabelFor(QStringLiteral("主线"), storyList_);
   findButton_ = new QPushButton(QStringLiteral("判断进度"), this);
   grid->addWidget(storyLabel, 0, 0);
   grid->addWidget(findButton_, 0, 1);
   grid->addWidget(storyList_, 1, 0, 1, 2);
 
   sideStoryList_ = NewList(catalogs.sideStories(), this);
-  auto* sideLabel = new QLabel(QStringLiteral("支线进度"), this);
-  sideLabel->setBuddy(sideStoryList_);
+  QLabel* sideLabel = LabelFor(QStringLiteral("支线进度"), sideStoryList_);
   stagePicker_ = new QComboBox(this);
-  stagePicker_->setAccessibleName(QStringLiteral("支线阶段"));
+  NameControl(stagePicker_, QStringLiteral("支线阶段"));
   grid->addWidget(sideLabel, 2, 0);
   grid->addWidget(stagePicker_, 2, 1);
   grid->addWidget(sideStoryList_, 3, 0, 1, 2);
