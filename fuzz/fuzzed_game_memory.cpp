@@ -1,5 +1,6 @@
 #include "fuzzed_game_memory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,9 +30,14 @@ bool FuzzedGameMemory::Read(int32_t, uint32_t address, void* out, size_t size) {
   for (uint64_t page = address / kPageSize; size && page <= (end - 1) / kPageSize; ++page) {
     if (!Mapped(page)) return false;
   }
-  auto* bytes = static_cast<unsigned char*>(out);
-  for (size_t i = 0; i < size; ++i) {
-    bytes[i] = static_cast<unsigned char>(content_[(address + i) % content_.size()]);
+  // The content repeats from address 0 on: copied a run of it at a time.
+  auto* bytes = static_cast<char*>(out);
+  size_t at = address % content_.size();
+  for (size_t done = 0; done < size;) {
+    const size_t run = std::min(size - done, content_.size() - at);
+    std::memcpy(bytes + done, content_.data() + at, run);
+    done += run;
+    at = 0;
   }
   return true;
 }

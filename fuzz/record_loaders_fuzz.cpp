@@ -10,14 +10,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "fake_window_list.h"
 #include "fuzzed_game_memory.h"
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
+#include "pages/battle/battle_period.h"
+#include "pages/battle/battle_rules.h"
+#include "pages/battle/enemy_params_fields.h"
+#include "pages/battle/enemy_params_rules.h"
+#include "pages/battle/role_constants_rules.h"
 #include "pages/character/character_rules.h"
+#include "pages/character/mini_game_rules.h"
 #include "pages/character/party_rules.h"
+#include "pages/character/world_map_rules.h"
+#include "pages/items/inventory_rules.h"
+#include "pages/items/item_params_rules.h"
+#include "pages/items/level_table_rules.h"
+#include "pages/items/quantity_rules.h"
+#include "pages/items/story_rules.h"
+#include "pages/map/map_rules.h"
+#include "pages/misc/misc_rules.h"
+#include "pages/skills/combo_params_rules.h"
+#include "pages/skills/equipment_rules.h"
+#include "pages/skills/magic_sword_rules.h"
+#include "pages/skills/recipe_rules.h"
+#include "pages/skills/skill_params_rules.h"
+#include "pages/skills/skill_sets_rules.h"
+#include "shell/record_fields.h"
 
 namespace {
 
@@ -29,6 +52,37 @@ struct RecordLoader {
 };
 
 constexpr int kGamePid = 4242;
+
+// A record page's load: the record in one block, then every field as its control shows it. A
+// Linked box follows the entry its selector row was given by the same load.
+void LoadRecord(const ProcessMemory& memory, const GameLink& game, RecordFieldTable table,
+                uint32_t address) {
+  const RecordSpan span = SpanOf(table);
+  const RecordBytes record =
+      RecordBytes::Read(memory, game.gamePid, address, span.first, span.size);
+  std::vector<FieldShown> shown;
+  shown.reserve(table.size());
+  for (const RecordField& field : table) {
+    const bool linked = field.kind == record_field::Kind::Linked && field.link >= 0 &&
+                        static_cast<size_t>(field.link) < shown.size();
+    shown.push_back(ShowField(record, field, linked ? shown[field.link].entry : -1));
+  }
+}
+
+// A map page's "next" stepping over a whole table, reading each object it stops at the way the
+// page's groups do.
+void StepMapTable(const ProcessMemory& memory, const GameLink& game, MapTable table) {
+  ObjectCursor cursor;
+  std::optional<ExaminedSlot> examined;
+  for (int steps = 0; steps < 8; ++steps) {
+    const std::optional<SlotView> stop = StepCursor(
+        memory, game, table, cursor, [](const SlotView& slot) { return slot.kind != 0; },
+        &examined);
+    if (!stop) break;
+    if (IsChest(stop->kind)) ReadChest(memory, game, stop->address);
+    if (IsMechanism(stop->kind)) ViewMechanism(memory, game, stop->address);
+  }
+}
 
 constexpr RecordLoader kLoaders[] = {
     // Character page, "人物基本属性" and the values its refresh feeds to other groups.
@@ -43,8 +97,87 @@ constexpr RecordLoader kLoaders[] = {
     {"party flags", [](auto& m, auto& g, uint8_t) { ReadPartyFlags(m, g); }},
     {"leader index", [](auto& m, auto& g, uint8_t) { ReadLeaderIndex(m, g); }},
     {"favour", [](auto& m, auto& g, uint8_t) { ReadFavourValues(m, g); }},
-    // The in-battle test every battle-page action starts with.
+    {"mini games", [](auto& m, auto& g, uint8_t) { ReadMiniGames(m, g); }},
+    {"world places", [](auto& m, auto& g, uint8_t) { ReadWorldPlaceFlags(m, g); }},
+    // Battle page: the in-battle test every action starts with, the refresh of the selected
+    // combatant, one lock period's shared reads, the role constants and the enemy records.
     {"in battle", [](auto& m, auto& g, uint8_t) { IsInBattle(m, g.gamePid); }},
+    {"battle", [](auto& m, auto& g, uint8_t c) { ReadBattle(m, g, c % kCombatantSlotCount); }},
+    {"battle period",
+     [](auto& m, auto& g, uint8_t c) {
+       BattlePeriod period(m, g);
+       if (!period.inBattle()) return;
+       const int slot = c % kCombatantSlotCount;
+       if (IsEnemySlot(slot)) {
+         period.livingEnemy(slot);
+       } else {
+         period.memberPresent(slot);
+       }
+       period.record(slot).Int16(combatant_field::kStatusRounds);
+       period.gauge(slot, Gauge::Action);
+     }},
+    {"role constants", [](auto& m, auto& g, uint8_t) { ReadRoleConstants(m, g); }},
+    {"enemy names", [](auto& m, auto& g, uint8_t) { ReadEnemyNames(m, g); }},
+    {"enemy record",
+     [](auto& m, auto& g, uint8_t c) {
+       if (const auto address = EnemyRecordAddress(g, c % kEnemyRecordCount)) {
+         LoadRecord(m, g, EnemyFields(), *address);
+       }
+     }},
+    // Items page: the held items and register, the quantity grid, the level table, the story.
+    {"held items",
+     [](auto& m, auto& g, uint8_t c) {
+       const GameArray array = c & 1 ? RegisterArray(g.table) : InventoryArray(g.table);
+       ReadHeldEntries(m, g.gamePid, array);
+       ReadArrayEntries(m, g.gamePid, array, ReadArrayBounds(m, g.gamePid, array), c);
+     }},
+    {"item names", [](auto& m, auto& g, uint8_t) { ReadItemNames(m, g); }},
+    {"item record",
+     [](auto& m, auto& g, uint8_t c) {
+       LoadRecord(m, g, ItemFieldTable(), ItemRecordAddress(g.table, c % kItemRecordCount));
+     }},
+    {"quantity grid",
+     [](auto& m, auto& g, uint8_t c) {
+       constexpr GridMode kModes[] = {GridMode::None, GridMode::HeldItems, GridMode::AddItems,
+                                      GridMode::LevelRows, GridMode::MonsterRegister};
+       GridRowTarget(m, g, kModes[c % std::size(kModes)], c / std::size(kModes));
+     }},
+    {"level table", [](auto& m, auto& g, uint8_t) { ReadLevelTable(m, g); }},
+    {"story",
+     [](auto& m, auto& g, uint8_t c) {
+       ReadStoryPoint(m, g);
+       StoryRecordAddress(m, g, c);
+       ReadSideStoryStage(m, g, c % kSideStoryCount);
+     }},
+    // Skills page.
+    {"skill view",
+     [](auto& m, auto& g, uint8_t c) {
+       ReadSkillView(m, g, c % kSkillViewCount, c / kSkillViewCount % kMemberSlotCount);
+     }},
+    {"equipment", [](auto& m, auto& g, uint8_t c) { ReadEquipmentIds(m, g, c % kMemberSlotCount); }},
+    {"magic sword page", [](auto& m, auto& g, uint8_t) { ReadMagicSword(m, g); }},
+    {"recipe",
+     [](auto& m, auto& g, uint8_t c) {
+       ReadRecipe(m, g.gamePid, RecipeAddress(m, g, c % kRecipeCount));
+     }},
+    {"skill names", [](auto& m, auto& g, uint8_t) { ReadSkillNames(m, g); }},
+    {"skill record",
+     [](auto& m, auto& g, uint8_t c) {
+       LoadRecord(m, g, SkillFieldTable(), SkillRecordAddress(g.table, c % kSkillRecordCount));
+     }},
+    {"combo names", [](auto& m, auto& g, uint8_t) { ReadComboNames(m, g); }},
+    {"combo record",
+     [](auto& m, auto& g, uint8_t c) {
+       LoadRecord(m, g, ComboFieldTable(), ComboRecordAddress(g.table, c % kComboRecordCount));
+     }},
+    // Map page: the stepping lists and the objects they stop at.
+    {"map objects",
+     [](auto& m, auto& g, uint8_t c) {
+       StepMapTable(m, g, c & 1 ? MapTable::Indoor : MapTable::Outdoor);
+     }},
+    // Miscellany page: its refresh and the current dialogue.
+    {"miscellany", [](auto& m, auto& g, uint8_t) { ReadMiscPage(m, g); }},
+    {"dialogue", [](auto& m, auto& g, uint8_t) { ReadCurrentDialogue(m, g); }},
 };
 
 }  // namespace

@@ -8,6 +8,9 @@ class ProcessMemory;
 // without a resolved table.
 inline constexpr uint32_t kGameModeAddress = 0xDBD898;
 inline constexpr int32_t kBattleGameMode = 6;
+// The game's item parameter records, one per item catalog row: the inventory's entries, the
+// equipment slots and the item page all point into this table.
+inline constexpr uint32_t kItemRecordStride = 800;
 
 // Where the supported build keeps the data the pages reach. Addresses are absolute: the
 // build always loads at the same place. Most entries are constants; the derived ones are
@@ -29,7 +32,7 @@ struct GameAddressTable {
   uint32_t inventoryArea = 0;
   uint32_t monsterRegisterArea = 0;
   uint32_t skillTable = 0;
-  uint32_t itemTable = 0;
+  uint32_t itemTable = 0;  // records of kItemRecordStride bytes, one per item catalog row
   uint32_t comboTable = 0;
   uint32_t gameContextPointer = 0;
   uint32_t infiltrationTime = 0;

@@ -59,7 +59,7 @@ GameArray RegisterArray(const GameAddressTable& table) {
 }
 
 uint32_t ItemRecordAddress(const GameAddressTable& table, int catalogRow) {
-  return table.itemTable + static_cast<uint32_t>(catalogRow) * kItemParamStride;
+  return table.itemTable + static_cast<uint32_t>(catalogRow) * kItemRecordStride;
 }
 
 uint32_t RegisterSwitchAddress(const GameAddressTable& table) {

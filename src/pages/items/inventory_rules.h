@@ -24,8 +24,6 @@ inline constexpr uint32_t kRegisterEntrySize = 4;
 inline constexpr uint32_t kArrayEndField = 4;
 // Each takeover area is 0x1500 bytes: 448 inventory entries, 1344 register entries.
 inline constexpr uint32_t kTakeoverAreaSize = 0x1500;
-// The item parameter records, one per item catalog row.
-inline constexpr uint32_t kItemParamStride = 800;
 // The items the inventory list offers (the catalog without its no-item row) and the monsters.
 inline constexpr int kListedItemCount = 408;
 inline constexpr int kMonsterCount = 162;

@@ -15,7 +15,6 @@ class ProcessMemory;
 // The game's item parameter table: 408 records of 800 bytes, in the item catalog's order (the
 // same records the inventory's entries point into; ItemRecordAddress gives record r).
 inline constexpr int kItemRecordCount = kListedItemCount;
-inline constexpr uint32_t kItemRecordStride = kItemParamStride;
 
 // Fields of one ItemRecord (offsets from the record's start).
 namespace item_field {

@@ -13,7 +13,6 @@ inline constexpr int kEquipmentSlotCount = 6;
 inline constexpr uint32_t kEquipmentSlotStride = 12;
 inline constexpr uint32_t kEquipmentPresentField = 4;
 inline constexpr uint32_t kEquipmentItemRecordField = 8;
-inline constexpr uint32_t kItemRecordStride = 0x320;
 
 uint32_t EquipmentSlotAddress(const GameLink& game, int memberSlot, int slot);
 
