@@ -9,44 +9,20 @@
 #include <QCheckBox>
 #include <memory>
 
-#include "link/game_watcher.h"
-#include "link/os/platform.h"
-#include "link/process_memory.h"
-#include "link/prompt_sounds.h"
 #include "pages/battle/battle_group.h"
 #include "pages/battle/battle_lock_beat.h"
 #include "pages/battle/battle_locks.h"
 #include "pages/battle/battle_period.h"
 #include "shell/lock_switch.h"
-#include "shell/message_presenter.h"
-#include "sim_process.h"
+#include "attached_game.h"
 
 namespace {
 
-class Silent final : public PromptSounds, public MessagePresenter {
- public:
-  void PlayOn() override {}
-  void PlayOff() override {}
-  void Show(const QString&, const QString&) override {}
-};
+using bench_support::AttachedGame;
 
-// The simulated game without a window, in a battle, attached as the watcher attaches.
-struct BattleGame {
-  BattleGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
-    sim.Command("mode 6");
-    game.gamePid = sim.pid();
-    ResolveGameAddressTable(game.table, memory, game.gamePid);
-  }
-  test_support::SimProcess sim;
-  std::unique_ptr<MemoryBackend> backend;
-  ProcessMemory memory;
-  GameLink game;
-  Silent quiet;
-  EditorContext context() { return {memory, game, quiet, quiet}; }
-};
-
-BattleGame& Game() {
-  static BattleGame game;
+// In a battle from the start.
+AttachedGame& Game() {
+  static AttachedGame game({"mode 6"});
   return game;
 }
 
@@ -85,7 +61,7 @@ BENCHMARK(BM_RefreshAndLockPeriod)->Unit(benchmark::kMicrosecond);
 
 // Every one of the 33 lock ticks in one period, both partners of the pair included.
 void BM_AllThirtyThreeTicksOnePeriod(benchmark::State& state) {
-  BattleGame& g = Game();
+  AttachedGame& g = Game();
   const std::vector<int> members = MemberTargets(true, 0);
   for (auto _ : state) {
     BattlePeriod p(g.memory, g.game);

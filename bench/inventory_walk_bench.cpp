@@ -18,15 +18,11 @@
 #include "shell/catalog_models.h"
 #include "shell/message_presenter.h"
 #include "sim_process.h"
+#include "attached_game.h"
 
 namespace {
 
-class Silent final : public PromptSounds, public MessagePresenter {
- public:
-  void PlayOn() override {}
-  void PlayOff() override {}
-  void Show(const QString&, const QString&) override {}
-};
+using bench_support::Silent;
 
 // The platform's memory access, counting the calls that cross into the other process.
 class CountingMemory final : public MemoryBackend {

@@ -7,40 +7,14 @@
 #include <QListWidget>
 #include <memory>
 
-#include "link/game_watcher.h"
-#include "link/os/platform.h"
-#include "link/process_memory.h"
-#include "link/prompt_sounds.h"
 #include "pages/items/item_params_group.h"
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/skill_params_group.h"
-#include "shell/catalog_models.h"
-#include "shell/message_presenter.h"
-#include "sim_process.h"
+#include "attached_game.h"
 
 namespace {
 
-class Silent final : public PromptSounds, public MessagePresenter {
- public:
-  void PlayOn() override {}
-  void PlayOff() override {}
-  void Show(const QString&, const QString&) override {}
-};
-
-// The simulated game without a window, attached as the watcher attaches.
-struct AttachedGame {
-  AttachedGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
-    game.gamePid = sim.pid();
-    ResolveGameAddressTable(game.table, memory, game.gamePid);
-  }
-  test_support::SimProcess sim;
-  std::unique_ptr<MemoryBackend> backend;
-  ProcessMemory memory;
-  GameLink game;
-  Silent quiet;
-  CatalogModels catalogs;
-  EditorContext context() { return {memory, game, quiet, quiet}; }
-};
+using bench_support::AttachedGame;
 
 AttachedGame& Game() {
   static AttachedGame game;

@@ -7,38 +7,13 @@
 #include <QApplication>
 #include <memory>
 
-#include "link/game_watcher.h"
-#include "link/os/platform.h"
-#include "link/process_memory.h"
-#include "link/prompt_sounds.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_sets_group.h"
-#include "shell/catalog_models.h"
-#include "shell/message_presenter.h"
-#include "sim_process.h"
+#include "attached_game.h"
 
 namespace {
 
-class Silent final : public PromptSounds, public MessagePresenter {
- public:
-  void PlayOn() override {}
-  void PlayOff() override {}
-  void Show(const QString&, const QString&) override {}
-};
-
-struct AttachedGame {
-  AttachedGame() : sim({"--no-window"}, ""), backend(CreatePlatformMemory()), memory(*backend) {
-    game.gamePid = sim.pid();
-    ResolveGameAddressTable(game.table, memory, game.gamePid);
-  }
-  test_support::SimProcess sim;
-  std::unique_ptr<MemoryBackend> backend;
-  ProcessMemory memory;
-  GameLink game;
-  Silent quiet;
-  CatalogModels catalogs;
-  EditorContext context() { return {memory, game, quiet, quiet}; }
-};
+using bench_support::AttachedGame;
 
 AttachedGame& Game() {
   static AttachedGame game;
