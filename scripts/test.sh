@@ -6,10 +6,9 @@
 #      into a staging prefix;
 #   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks count): every test again,
 #      then each fuzzer for FUZZ_SECONDS (default 10) on its seed corpus;
-#   4. clang with ThreadSanitizer: the tests of the hotkey poll, the X11 keyboard, the timers
-#      and the watcher.
-# Steps 3 and 4, the checking builds, run with CHECKING_BUILDS=1; without it the command stops
-# after step 2.
+#   4. clang with ThreadSanitizer: the tests of the hotkey poll, the X11 keyboard, the timers,
+#      the watcher and the registry worker's thread.
+# CHECKING_BUILDS=0 stops after step 2 (a quicker local run); CI runs every step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -40,7 +39,7 @@ cmake --build "$release" -j"$jobs" --target vantaru_editor
 cmake --install "$release" --prefix "$release/stage" >/dev/null
 cmake -DBUILD_DIR="$release" -DSTAGE="$release/stage" -P "$root/tests/install/check_install.cmake"
 
-[ "${CHECKING_BUILDS:-0}" = 1 ] || exit 0
+[ "${CHECKING_BUILDS:-1}" = 1 ] || exit 0
 
 supp=$root/tests/sanitizers
 show_reports() {
@@ -70,10 +69,10 @@ run_ctest "$asan"
 bash "$root/scripts/fuzz.sh" "$asan" "${FUZZ_SECONDS:-10}"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-stage "ThreadSanitizer: hotkeys, X11 keyboard, timers, watcher"
+stage "ThreadSanitizer: hotkeys, X11 keyboard, timers, watcher, registry worker"
 tsan=$build-tsan
-tsan_tests=(link_hotkeys_test link_x11_keyboard_test link_game_watcher_test
-  shell_lock_switch_test app_editor_test)
+tsan_tests=(link_hotkeys_test link_x11_keyboard_test link_game_watcher_test link_registry_test
+  shell_lock_switch_test pages_battle_groups_test pages_misc_groups_test app_editor_test)
 rm -rf "$tsan"
 CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTARU_WERROR=ON -DVANTARU_SANITIZE=thread -DVANTARU_BUILD_BENCH=OFF \
