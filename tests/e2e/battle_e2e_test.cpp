@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 constexpr std::uint32_t kGameContextPointer = 0xBFDA74;
 constexpr int kHarmful[] = {0, 1, 2, 3, 4, 6, 8, 10, 12, 13, 14, 15, 16, 17, 18, 23, 24};
@@ -53,15 +52,7 @@ struct BattleView {
   const ForeignMemory& game;
 };
 
-class BattleE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using BattleE2E = test_support::EditorE2ETest;
 
 TEST_F(BattleE2E, AutoDeathGivesTheLivingEnemiesEveryHarmfulStatusAndRaisesTheGauges) {
   // The game stands still, so nothing but the editor changes the battle.

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <memory>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -19,20 +19,11 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 // The party's money: an int32 in the game's static data.
 constexpr std::uint32_t kMoney = 0xC05F54;
 
-class EditorUiE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using EditorUiE2E = test_support::EditorE2ETest;
 
 TEST_F(EditorUiE2E, TheMoneyBoxFoundByItsLabelWritesTheGame) {
   SimProcess sim({}, xvfb->display());

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 // The game's layout as its documentation gives it: the running speed is role constant 21, the
 // float at 0x58B260 + 0x14 * 20; enemy record i lies at 0x975F7C + i * 0x354, its name at 0x254.
@@ -33,15 +32,7 @@ std::uint32_t EnemyName(int record) {
   return 0x975F7C + 0x354 * static_cast<std::uint32_t>(record) + 0x254;
 }
 
-class EnemyParamsE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using EnemyParamsE2E = test_support::EditorE2ETest;
 
 TEST_F(EnemyParamsE2E, RunDefaultAndTypedConstantsReachTheGame) {
   SimProcess sim({}, xvfb->display());

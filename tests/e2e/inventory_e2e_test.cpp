@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -21,21 +21,14 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 constexpr std::uint32_t kInventoryBegin = 0xC05F34;
 constexpr std::uint32_t kInventoryEnd = 0xC05F38;
 constexpr std::uint32_t kInventoryArea = 0x999B00;
 constexpr int kCatalogItems = 408;
 
-class InventoryE2E : public testing::Test {
+class InventoryE2E : public test_support::EditorE2ETest {
  protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-
   // Entries whose count is 99, when the inventory lies in the takeover area; -1 otherwise.
   static int EntriesAt99(const ForeignMemory& game) {
     const auto begin = game.ReadInt32(kInventoryBegin);
@@ -51,8 +44,6 @@ class InventoryE2E : public testing::Test {
     }
     return static_cast<int>(bytes->size() / 12) == kCatalogItems ? at99 : -1;
   }
-
-  std::unique_ptr<XvfbServer> xvfb;
 };
 
 TEST_F(InventoryE2E, AllItemsToNinetyNineFillsTheGamesInventoryAlsoAfterALoadedSave) {

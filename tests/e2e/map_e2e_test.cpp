@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 constexpr std::uint32_t kOutdoor = 0xC21318;
 constexpr std::uint32_t kIndoor = 0xC9A77C;
@@ -159,15 +158,7 @@ TEST_F(SimMapTest, ALeaderStandingOnAnExitGoesThroughItWhileTheGameRuns) {
   EXPECT_NE(game.ReadFloat(leader), exitX);
 }
 
-class MapE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using MapE2E = test_support::EditorE2ETest;
 
 TEST_F(MapE2E, TakingAllChestsMarksEveryChestOfTheCurrentMapUsed) {
   SimProcess sim({}, xvfb->display());

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <memory>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -19,22 +19,13 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 // Written from the game's layout.
 constexpr std::uint32_t kFirstLevelLimit = 0x49DEF6;
 constexpr std::uint32_t kMenuIconOperand = 0x452703, kMenuIconFlag = 0x58B270;
 constexpr char kGroup[] = "杂项修改";
 
-class MiscE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using MiscE2E = test_support::EditorE2ETest;
 
 TEST_F(MiscE2E, ALevelLimitAndTheMenuIconReachTheGamesCode) {
   SimProcess sim({}, xvfb->display());

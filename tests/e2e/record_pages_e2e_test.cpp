@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
 using test_support::UiQuery;
-using test_support::XvfbServer;
 
 // The game's item and skill tables, as the simulated game lays them out.
 constexpr std::uint32_t kItemTable = 0x9D73B8;
@@ -55,12 +54,11 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
-class RecordPagesE2E : public testing::Test {
+class RecordPagesE2E : public test_support::EditorE2ETest {
  protected:
   void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
+    EditorE2ETest::SetUp();
+    if (IsSkipped()) return;
     sim = std::make_unique<SimProcess>(std::vector<std::string>{}, xvfb->display());
     game = std::make_unique<ForeignMemory>(sim->pid());
     editor = std::make_unique<EditorUi>(xvfb->display());
@@ -80,7 +78,6 @@ class RecordPagesE2E : public testing::Test {
         20s, 500ms);
   }
 
-  std::unique_ptr<XvfbServer> xvfb;
   std::unique_ptr<SimProcess> sim;
   std::unique_ptr<ForeignMemory> game;
   std::unique_ptr<EditorUi> editor;

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <memory>
 
+#include "editor_e2e.h"
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
 #include "sim_process.h"
-#include "xvfb_server.h"
 
 namespace {
 
@@ -19,7 +19,6 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SimProcess;
-using test_support::XvfbServer;
 
 // Member slot 2 (member 3): record at 0xC04618 + 2 * 0x580; equipment slots from +0xDC, 12 bytes
 // each: item id, 1 when present, the item's record in the item table (800 bytes a record).
@@ -32,15 +31,7 @@ constexpr std::uint32_t kFlyingScreen = 0xDE625A;
 
 constexpr char kGroup[] = "人物技能装备修改";
 
-class SkillsE2E : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
-    xvfb = std::make_unique<XvfbServer>();
-  }
-  std::unique_ptr<XvfbServer> xvfb;
-};
+using SkillsE2E = test_support::EditorE2ETest;
 
 TEST_F(SkillsE2E, AnItemEquippedToMemberThreeLandsAsTheSlotsThreeWords) {
   SimProcess sim({}, xvfb->display());

@@ -1,7 +1,5 @@
 #include "pages/battle/enemy_params_list_group.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "pages/battle/enemy_params_rules.h"
 #include "shell/catalog_models.h"
 #include "shell/gbk_text.h"
+#include "shell/record_list.h"
 #include "shell/value_box.h"
 
 EnemyListGroup::EnemyListGroup(const EditorContext& context, const CatalogModels& catalogs,
@@ -32,38 +31,27 @@ EnemyListGroup::~EnemyListGroup() {
 }
 
 void EnemyListGroup::buildControls(const CatalogModels& catalogs) {
-  auto* grid = new QGridLayout(this);
-  readNames_ = new QPushButton(QStringLiteral("读取敌人名称"), this);
+  const RecordListWidgets w = BuildRecordList(
+      *this,
+      {.readNames = "读取敌人名称",
+       .list = "敌人列表",
+       .searchText = "敌人名称",
+       .searchName = "搜索敌人名称"},
+      [this](QWidget& holder) {
+        name_.build({&holder}, 1);
+        if (auto* holderGrid = holder.layout()) holderGrid->setContentsMargins(0, 0, 0, 0);
+      });
+  readNames_ = w.readNames;
+  address_ = w.address;
+  list_ = w.list;
+  search_ = w.search;
+  searchButton_ = w.searchButton;
   connect(readNames_, &QPushButton::clicked, this, [this] { readEnemyNames(); });
-  grid->addWidget(readNames_, 0, 0, 1, 2);
-
-  auto* nameHolder = new QWidget(this);
-  name_.build({nameHolder}, 1);
-  if (auto* holderGrid = nameHolder->layout()) holderGrid->setContentsMargins(0, 0, 0, 0);
   name_.textWritten = [this](int, const QString& written) { renameRow(written); };
-  grid->addWidget(nameHolder, 1, 0, 1, 2);
 
-  auto* addressLabel = new QLabel(QStringLiteral("内存地址"), this);
-  address_ = new QLineEdit(this);
-  address_->setReadOnly(true);
-  addressLabel->setBuddy(address_);
-  address_->setAccessibleName(addressLabel->text());
-  grid->addWidget(addressLabel, 2, 0);
-  grid->addWidget(address_, 2, 1);
-
-  list_ = new QListWidget(this);
-  list_->setAccessibleName(QStringLiteral("敌人列表"));
-  grid->addWidget(list_, 3, 0, 1, 2);
-  grid->setRowStretch(3, 1);
   // Every change of the current row loads, whether the user or the search made it.
   connect(list_, &QListWidget::currentRowChanged, this, [this] { loadEnemyRecord(); });
-
-  search_ = new QLineEdit(QStringLiteral("敌人名称"), this);
-  search_->setAccessibleName(QStringLiteral("搜索敌人名称"));
-  searchButton_ = new QPushButton(QStringLiteral("搜索"), this);
   connect(searchButton_, &QPushButton::clicked, this, [this] { findNextEnemy(); });
-  grid->addWidget(search_, 4, 0);
-  grid->addWidget(searchButton_, 4, 1);
 
   std::vector<std::string> rows;
   for (const CatalogEntry& entry : catalogs.enemyModels()->entries()) {

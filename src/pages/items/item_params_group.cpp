@@ -1,12 +1,9 @@
 #include "pages/items/item_params_group.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -16,6 +13,7 @@
 #include "pages/character/member_names.h"
 #include "shell/catalog_models.h"
 #include "shell/gbk_text.h"
+#include "shell/record_list.h"
 #include "shell/list_search.h"
 #include "shell/main_window.h"
 
@@ -29,30 +27,18 @@ const QString kEditGroupTitle = QStringLiteral("物品参数修改");
 ItemParamsReadGroup::ItemParamsReadGroup(const EditorContext& context,
                                          const CatalogModels& catalogs, QWidget* parent)
     : QGroupBox(kReadGroupTitle, parent), context_(context) {
-  auto* grid = new QGridLayout(this);
-  readNames_ = new QPushButton(QStringLiteral("读取物品名称"), this);
-  grid->addWidget(readNames_, 0, 0, 1, 2);
-  nameHolder_ = new QWidget(this);
-  grid->addWidget(nameHolder_, 1, 0, 1, 2);
-  auto* addressLabel = new QLabel(QStringLiteral("内存地址"), this);
-  address_ = new QLineEdit(this);
-  address_->setReadOnly(true);
-  addressLabel->setBuddy(address_);
-  address_->setAccessibleName(addressLabel->text());
-  grid->addWidget(addressLabel, 2, 0);
-  grid->addWidget(address_, 2, 1);
-
-  list_ = new QListWidget(this);
-  list_->setAccessibleName(QStringLiteral("物品列表"));
+  const RecordListWidgets w =
+      BuildRecordList(*this, {.readNames = "读取物品名称",
+                              .list = "物品列表",
+                              .searchText = "物品名称",
+                              .searchName = "物品搜索"});
+  readNames_ = w.readNames;
+  nameHolder_ = w.holder;
+  address_ = w.address;
+  list_ = w.list;
+  search_ = w.search;
+  searchButton_ = w.searchButton;
   for (const CatalogEntry& entry : catalogs.items()->entries()) list_->addItem(entry.name);
-  grid->addWidget(list_, 3, 0, 1, 2);
-  grid->setRowStretch(3, 1);
-
-  search_ = new QLineEdit(QStringLiteral("物品名称"), this);
-  search_->setAccessibleName(QStringLiteral("物品搜索"));
-  searchButton_ = new QPushButton(QStringLiteral("搜索"), this);
-  grid->addWidget(search_, 4, 0);
-  grid->addWidget(searchButton_, 4, 1);
 
   connect(readNames_, &QPushButton::clicked, this, [this] { reloadItemNames(); });
   connect(searchButton_, &QPushButton::clicked, this, [this] { findNextItem(); });
@@ -124,14 +110,8 @@ ItemParamsEditGroup::ItemParamsEditGroup(const EditorContext& context,
 }
 
 void ItemParamsEditGroup::buildSections() {
-  auto* outer = new QVBoxLayout(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  outer->addWidget(scroll);
-  auto* inner = new QWidget(scroll);
-  scroll->setWidget(inner);
-  auto* column = new QVBoxLayout(inner);
+  QVBoxLayout* column = ScrolledColumn(*this);
+  QWidget* inner = column->parentWidget();
 
   const auto add = [&](ItemSection which, QWidget* widget) {
     sections_[which] = widget;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "pages/character/member_names.h"
 #include "shell/catalog_models.h"
 #include "shell/gbk_text.h"
+#include "shell/record_list.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -39,13 +39,7 @@ ComboParamsGroup::ComboParamsGroup(const EditorContext& context, const CatalogMo
     list_->addItem(skills.entry(kFirstComboSkillRow + k).name);
   }
   grid->addWidget(list_, 1, 0, 1, 2);
-  auto* addressLabel = new QLabel(QStringLiteral("内存地址"), this);
-  address_ = new QLineEdit(this);
-  address_->setReadOnly(true);
-  addressLabel->setBuddy(address_);
-  address_->setAccessibleName(addressLabel->text());
-  grid->addWidget(addressLabel, 2, 0);
-  grid->addWidget(address_, 2, 1);
+  address_ = AddRecordAddressRow(*grid, 2, *this);
 
   auto* fields = new QWidget(this);
   grid->addWidget(fields, 0, 2, 4, 1);

@@ -1,11 +1,8 @@
 #include "pages/skills/skill_params_group.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -15,6 +12,7 @@
 #include "pages/character/member_names.h"
 #include "shell/catalog_models.h"
 #include "shell/gbk_text.h"
+#include "shell/record_list.h"
 #include "shell/list_search.h"
 #include "shell/main_window.h"
 
@@ -28,33 +26,21 @@ const QString kEditGroupTitle = QStringLiteral("技能参数修改");
 SkillParamsReadGroup::SkillParamsReadGroup(const EditorContext& context,
                                            const CatalogModels& catalogs, QWidget* parent)
     : QGroupBox(kReadGroupTitle, parent), context_(context) {
-  auto* grid = new QGridLayout(this);
-  readNames_ = new QPushButton(QStringLiteral("读取技能名称"), this);
-  grid->addWidget(readNames_, 0, 0, 1, 2);
-  textHolder_ = new QWidget(this);
-  grid->addWidget(textHolder_, 1, 0, 1, 2);
-  auto* addressLabel = new QLabel(QStringLiteral("内存地址"), this);
-  address_ = new QLineEdit(this);
-  address_->setReadOnly(true);
-  addressLabel->setBuddy(address_);
-  address_->setAccessibleName(addressLabel->text());
-  grid->addWidget(addressLabel, 2, 0);
-  grid->addWidget(address_, 2, 1);
-
-  list_ = new QListWidget(this);
-  list_->setAccessibleName(QStringLiteral("技能列表"));
+  const RecordListWidgets w =
+      BuildRecordList(*this, {.readNames = "读取技能名称",
+                              .list = "技能列表",
+                              .searchText = "技能名称",
+                              .searchName = "技能搜索"});
+  readNames_ = w.readNames;
+  textHolder_ = w.holder;
+  address_ = w.address;
+  list_ = w.list;
+  search_ = w.search;
+  searchButton_ = w.searchButton;
   for (const CatalogEntry& entry : catalogs.skillList()->entries()) {
     auto* item = new QListWidgetItem(entry.name, list_);
     item->setData(Qt::UserRole, entry.id);
   }
-  grid->addWidget(list_, 3, 0, 1, 2);
-  grid->setRowStretch(3, 1);
-
-  search_ = new QLineEdit(QStringLiteral("技能名称"), this);
-  search_->setAccessibleName(QStringLiteral("技能搜索"));
-  searchButton_ = new QPushButton(QStringLiteral("搜索"), this);
-  grid->addWidget(search_, 4, 0);
-  grid->addWidget(searchButton_, 4, 1);
 
   connect(readNames_, &QPushButton::clicked, this, [this] { readSkillNames(); });
   connect(searchButton_, &QPushButton::clicked, this, [this] { findNextSkill(); });
@@ -94,14 +80,8 @@ SkillParamsEditGroup::SkillParamsEditGroup(const EditorContext& context,
       context_(context),
       reader_(reader),
       controls_(std::make_unique<RecordFieldControls>(SkillFieldTable(), context)) {
-  auto* outer = new QVBoxLayout(this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  outer->addWidget(scroll);
-  auto* inner = new QWidget(scroll);
-  scroll->setWidget(inner);
-  auto* column = new QVBoxLayout(inner);
+  QVBoxLayout* column = ScrolledColumn(*this);
+  QWidget* inner = column->parentWidget();
   const auto add = [&](SkillSection which, QWidget* widget) {
     sections_[which] = widget;
     column->addWidget(widget);
