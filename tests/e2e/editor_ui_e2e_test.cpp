@@ -2,6 +2,7 @@
 // found in its accessibility tree by the label beside them, typed into through XTest, and the
 // result is read from the simulated game with the test's own reader.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <memory>
@@ -51,6 +52,22 @@ TEST_F(EditorUiE2E, TheMoneyBoxFoundByItsLabelWritesTheGame) {
         return again && again->text == "123456";
       },
       5s));
+}
+
+// A logout or a `kill` closes the editor as its close button does: it leaves its event loop and
+// exits with 0 instead of being stopped by the signal, and the game runs on untouched.
+TEST_F(EditorUiE2E, ATerminationRequestClosesTheEditorNormallyAndLeavesTheGameRunning) {
+  SimProcess sim({}, xvfb->display());
+  const ForeignMemory game(sim.pid());
+  EditorUi editor(xvfb->display());
+  ASSERT_TRUE(editor.Find({"金钱", "text", "人物基本属性"})) << editor.Dump();
+  const auto money = game.ReadInt32(kMoney);
+
+  const int status = editor.End(10s);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(sim.Command("ping"), "pong");
+  EXPECT_EQ(game.ReadInt32(kMoney), money);
 }
 
 }  // namespace

@@ -60,6 +60,20 @@ TEST(PromptSounds, BothAreCompleteRiffWavesOfTheirExactFormat) {
 
 // Playing only starts a sound: when the call returns the sound is still under way. Without
 // an audio device (as on the test machines) the effect stays "playing" and silent.
+// Waits up to ten seconds for both effects to have loaded their waves. Qt Multimedia loads them
+// on a thread of its own; an effect destroyed while its wave still loads now and then leaves
+// that load's buffers behind (a leak report under AddressSanitizer), so every test that makes
+// the sounds lets them load before they go.
+void WaitUntilLoaded(const WavePromptSounds& sounds) {
+  for (const QSoundEffect* effect : {&sounds.onEffect(), &sounds.offEffect()}) {
+    const QDeadlineTimer deadline(10000);
+    while ((effect->status() == QSoundEffect::Loading || effect->status() == QSoundEffect::Null) &&
+           !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+  }
+}
+
 TEST(PromptSounds, PlayingReturnsWhileTheSoundIsStillUnderWay) {
   WavePromptSounds sounds;
   sounds.PlayOn();
@@ -68,16 +82,13 @@ TEST(PromptSounds, PlayingReturnsWhileTheSoundIsStillUnderWay) {
   EXPECT_TRUE(sounds.offEffect().isPlaying());
   sounds.PlayOn();  // again at once, as two quick clicks do
   EXPECT_TRUE(sounds.onEffect().isPlaying());
+  WaitUntilLoaded(sounds);
 }
 
 TEST(PromptSounds, TheCompiledInWavesLoadAsSoundEffects) {
   WavePromptSounds sounds;
+  WaitUntilLoaded(sounds);
   for (const QSoundEffect* effect : {&sounds.onEffect(), &sounds.offEffect()}) {
-    const QDeadlineTimer deadline(10000);
-    while ((effect->status() == QSoundEffect::Loading || effect->status() == QSoundEffect::Null) &&
-           !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
     EXPECT_EQ(effect->status(), QSoundEffect::Ready) << effect->source().toString().toStdString();
   }
 }

@@ -73,6 +73,8 @@ class EditorUi {
   EditorUi& operator=(const EditorUi&) = delete;
 
   pid_t pid() const { return editor_->pid(); }
+  // Asks the editor to end (SIGTERM) and waits up to `grace` before killing it; its wait status.
+  int End(std::chrono::milliseconds grace) { return editor_->Stop(grace); }
   unsigned long window() const { return window_; }
 
   // The first showing control that matches (or a hidden one when none shows), looked for again

@@ -1,5 +1,6 @@
 #include "pages/battle/enemy_params_list_group.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
