@@ -19,7 +19,13 @@ bash "$root/scripts/deps.sh"
 BUILD_DIR=$build bash "$root/scripts/build.sh" -DVANTARU_BUILD_TESTS=OFF -DVANTARU_BUILD_BENCH=OFF
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+# Newest first: the editor closes while its display still runs, then the game, then Xvfb.
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+}
 trap cleanup EXIT
 
 headless=0
