@@ -26,54 +26,47 @@ const QString kEditGroupTitle = QStringLiteral("物品参数修改");
 
 ItemParamsReadGroup::ItemParamsReadGroup(const EditorContext& context,
                                          const CatalogModels& catalogs, QWidget* parent)
-    : QGroupBox(kReadGroupTitle, parent), context_(context) {
-  const RecordListWidgets w =
-      BuildRecordList(*this, {.readNames = "读取物品名称",
-                              .list = "物品列表",
-                              .searchText = "物品名称",
-                              .searchName = "物品搜索"});
-  readNames_ = w.readNames;
-  nameHolder_ = w.holder;
-  address_ = w.address;
-  list_ = w.list;
-  search_ = w.search;
-  searchButton_ = w.searchButton;
-  for (const CatalogEntry& entry : catalogs.items()->entries()) list_->addItem(entry.name);
+    : QGroupBox(kReadGroupTitle, parent), context_(context),
+      column_(BuildRecordList(*this, {.readNames = "读取物品名称",
+                                          .list = "物品列表",
+                                          .searchText = "物品名称",
+                                          .searchName = "物品搜索"})) {
+  for (const CatalogEntry& entry : catalogs.items()->entries()) column_.list->addItem(entry.name);
 
-  connect(readNames_, &QPushButton::clicked, this, [this] { reloadItemNames(); });
-  connect(searchButton_, &QPushButton::clicked, this, [this] { findNextItem(); });
+  connect(column_.readNames, &QPushButton::clicked, this, [this] { reloadItemNames(); });
+  connect(column_.searchButton, &QPushButton::clicked, this, [this] { findNextItem(); });
 }
 
 void ItemParamsReadGroup::reloadItemNames() {
   const std::vector<std::string> names = ReadItemNames(context_.memory, context_.game);
   {
     // Refilling is no choice of a row: nothing is read until the user picks one.
-    const QSignalBlocker quiet(list_);
-    list_->setUpdatesEnabled(false);
-    list_->clear();
+    const QSignalBlocker quiet(column_.list);
+    column_.list->setUpdatesEnabled(false);
+    column_.list->clear();
     QStringList rows;
     rows.reserve(static_cast<int>(names.size()));
     for (const std::string& name : names) rows << GbkToQString(name);
-    list_->addItems(rows);
-    list_->setUpdatesEnabled(true);
+    column_.list->addItems(rows);
+    column_.list->setUpdatesEnabled(true);
   }
   context_.sounds.PlayOn();
 }
 
 void ItemParamsReadGroup::findNextItem() {
   QStringList rows;
-  rows.reserve(list_->count());
-  for (int row = 0; row < list_->count(); ++row) rows << list_->item(row)->text();
-  const int found = FindNextRow(rows, search_->text(), list_->currentRow());
+  rows.reserve(column_.list->count());
+  for (int row = 0; row < column_.list->count(); ++row) rows << column_.list->item(row)->text();
+  const int found = FindNextRow(rows, column_.search->text(), column_.list->currentRow());
   if (found >= 0) {
-    list_->setCurrentRow(found);  // the row change reads the record
-    list_->scrollToItem(list_->item(found));
+    column_.list->setCurrentRow(found);  // the row change reads the record
+    column_.list->scrollToItem(column_.list->item(found));
   }
   context_.sounds.PlayOn();
 }
 
 void ItemParamsReadGroup::renameSelectedRow(const QString& name) {
-  if (QListWidgetItem* item = list_->currentItem()) item->setText(name);
+  if (QListWidgetItem* item = column_.list->currentItem()) item->setText(name);
 }
 
 ItemParamsEditGroup::ItemParamsEditGroup(const EditorContext& context,

@@ -6,6 +6,7 @@
 
 #include "pages/items/item_params_rules.h"
 #include "shell/editor_context.h"
+#include "shell/record_list.h"
 #include "shell/record_field_controls.h"
 
 class CatalogModels;
@@ -20,13 +21,13 @@ class ItemParamsReadGroup : public QGroupBox {
   ItemParamsReadGroup(const EditorContext& context, const CatalogModels& catalogs,
                       QWidget* parent = nullptr);
 
-  QListWidget* list() const { return list_; }
-  QLineEdit* searchBox() const { return search_; }
-  QPushButton* searchButton() const { return searchButton_; }
-  QPushButton* readNamesButton() const { return readNames_; }
-  QLineEdit* addressBox() const { return address_; }
+  QListWidget* list() const { return column_.list; }
+  QLineEdit* searchBox() const { return column_.search; }
+  QPushButton* searchButton() const { return column_.searchButton; }
+  QPushButton* readNamesButton() const { return column_.readNames; }
+  QLineEdit* addressBox() const { return column_.address; }
   // Where the editing group puts the name box.
-  QWidget* nameHolder() const { return nameHolder_; }
+  QWidget* nameHolder() const { return column_.holder; }
 
   // "读取物品名称": the list shows the 408 names the game holds now.
   void reloadItemNames();
@@ -37,12 +38,8 @@ class ItemParamsReadGroup : public QGroupBox {
 
  private:
   EditorContext context_;
-  QListWidget* list_ = nullptr;
-  QLineEdit* search_ = nullptr;
-  QPushButton* searchButton_ = nullptr;
-  QPushButton* readNames_ = nullptr;
-  QLineEdit* address_ = nullptr;
-  QWidget* nameHolder_ = nullptr;
+  // The list column's widgets, laid out by BuildRecordList.
+  RecordListWidgets column_;
 };
 
 // The group "物品参数修改": every field of the chosen item record, each written back as soon

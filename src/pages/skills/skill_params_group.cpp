@@ -25,52 +25,45 @@ const QString kEditGroupTitle = QStringLiteral("技能参数修改");
 
 SkillParamsReadGroup::SkillParamsReadGroup(const EditorContext& context,
                                            const CatalogModels& catalogs, QWidget* parent)
-    : QGroupBox(kReadGroupTitle, parent), context_(context) {
-  const RecordListWidgets w =
-      BuildRecordList(*this, {.readNames = "读取技能名称",
-                              .list = "技能列表",
-                              .searchText = "技能名称",
-                              .searchName = "技能搜索"});
-  readNames_ = w.readNames;
-  textHolder_ = w.holder;
-  address_ = w.address;
-  list_ = w.list;
-  search_ = w.search;
-  searchButton_ = w.searchButton;
+    : QGroupBox(kReadGroupTitle, parent), context_(context),
+      column_(BuildRecordList(*this, {.readNames = "读取技能名称",
+                                          .list = "技能列表",
+                                          .searchText = "技能名称",
+                                          .searchName = "技能搜索"})) {
   for (const CatalogEntry& entry : catalogs.skillList()->entries()) {
-    auto* item = new QListWidgetItem(entry.name, list_);
+    auto* item = new QListWidgetItem(entry.name, column_.list);
     item->setData(Qt::UserRole, entry.id);
   }
 
-  connect(readNames_, &QPushButton::clicked, this, [this] { readSkillNames(); });
-  connect(searchButton_, &QPushButton::clicked, this, [this] { findNextSkill(); });
+  connect(column_.readNames, &QPushButton::clicked, this, [this] { readSkillNames(); });
+  connect(column_.searchButton, &QPushButton::clicked, this, [this] { findNextSkill(); });
 }
 
 void SkillParamsReadGroup::readSkillNames() {
   const std::vector<std::string> names = ReadSkillNames(context_.memory, context_.game);
   {
-    const QSignalBlocker quiet(list_);
-    list_->clear();
+    const QSignalBlocker quiet(column_.list);
+    column_.list->clear();
     QStringList rows;
     for (const std::string& name : names) rows << GbkToQString(name);
-    list_->addItems(rows);  // these rows carry no item data
+    column_.list->addItems(rows);  // these rows carry no item data
   }
   context_.sounds.PlayOn();
 }
 
 void SkillParamsReadGroup::findNextSkill() {
   QStringList rows;
-  for (int row = 0; row < list_->count(); ++row) rows << list_->item(row)->text();
-  const int found = FindNextRow(rows, search_->text(), list_->currentRow());
+  for (int row = 0; row < column_.list->count(); ++row) rows << column_.list->item(row)->text();
+  const int found = FindNextRow(rows, column_.search->text(), column_.list->currentRow());
   if (found >= 0) {
-    list_->setCurrentRow(found);
-    list_->scrollToItem(list_->item(found));
+    column_.list->setCurrentRow(found);
+    column_.list->scrollToItem(column_.list->item(found));
   }
   context_.sounds.PlayOn();
 }
 
 void SkillParamsReadGroup::renameSelectedRow(const QString& name) {
-  if (QListWidgetItem* item = list_->currentItem()) item->setText(name);
+  if (QListWidgetItem* item = column_.list->currentItem()) item->setText(name);
 }
 
 SkillParamsEditGroup::SkillParamsEditGroup(const EditorContext& context,

@@ -6,6 +6,7 @@
 
 #include "pages/skills/skill_params_rules.h"
 #include "shell/editor_context.h"
+#include "shell/record_list.h"
 #include "shell/record_field_controls.h"
 
 class CatalogModels;
@@ -21,12 +22,12 @@ class SkillParamsReadGroup : public QGroupBox {
   SkillParamsReadGroup(const EditorContext& context, const CatalogModels& catalogs,
                        QWidget* parent = nullptr);
 
-  QListWidget* list() const { return list_; }
-  QLineEdit* searchBox() const { return search_; }
-  QPushButton* searchButton() const { return searchButton_; }
-  QPushButton* readNamesButton() const { return readNames_; }
-  QLineEdit* addressBox() const { return address_; }
-  QWidget* textHolder() const { return textHolder_; }
+  QListWidget* list() const { return column_.list; }
+  QLineEdit* searchBox() const { return column_.search; }
+  QPushButton* searchButton() const { return column_.searchButton; }
+  QPushButton* readNamesButton() const { return column_.readNames; }
+  QLineEdit* addressBox() const { return column_.address; }
+  QWidget* textHolder() const { return column_.holder; }
 
   // ReadSkillNames: the list shows the names the game holds now.
   void readSkillNames();
@@ -36,12 +37,8 @@ class SkillParamsReadGroup : public QGroupBox {
 
  private:
   EditorContext context_;
-  QListWidget* list_ = nullptr;
-  QLineEdit* search_ = nullptr;
-  QPushButton* searchButton_ = nullptr;
-  QPushButton* readNames_ = nullptr;
-  QLineEdit* address_ = nullptr;
-  QWidget* textHolder_ = nullptr;
+  // The list column's widgets, laid out by BuildRecordList.
+  RecordListWidgets column_;
 };
 
 // The group "技能参数修改": every other field of the chosen skill record, each written the
