@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "link/game_address_table.h"
+#include "link/tick_snapshot.h"
 
 namespace {
 
@@ -33,11 +34,15 @@ T FromLittleEndian(const std::array<unsigned char, sizeof(T)>& bytes) {
 
 bool ProcessMemory::Read(int32_t pid, uint32_t address, void* out, size_t size) const {
   if (pid == 0 || size == 0 || !FitsAddressSpace(address, size)) return false;
+  if (snapshot_) {
+    if (const auto served = snapshot_->Serve(backend_, pid, address, out, size)) return *served;
+  }
   return backend_.Read(pid, address, out, size);
 }
 
 bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_t size) const {
   if (pid == 0 || size == 0 || !FitsAddressSpace(address, size)) return false;
+  if (snapshot_) snapshot_->Forget();
   return backend_.Write(pid, address, data, size);
 }
 
