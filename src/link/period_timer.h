@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "link/tick_snapshot.h"
+
 // A window timer whose period is its state, as every periodic task of the program has it:
 // period 0 means stopped, any other period means running at that period. Ticks run on the
 // thread that owns the timer (the window thread).
@@ -11,9 +13,7 @@ class PeriodTimer : public QObject {
  public:
   explicit PeriodTimer(QObject* parent = nullptr) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      if (tick_) tick_();
-    });
+    connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
   }
 
   int period() const { return timer_.isActive() ? timer_.interval() : 0; }
@@ -25,12 +25,18 @@ class PeriodTimer : public QObject {
     }
   }
   void setTick(std::function<void()> tick) { tick_ = std::move(tick); }
+  // Each tick reads the game through a TickSnapshot of this memory (the refreshes: many
+  // scattered reads, no writes).
+  void readThroughSnapshot(const ProcessMemory* memory) { snapshotMemory_ = memory; }
   // Runs one tick now, as the timer would.
   void fire() {
-    if (tick_) tick_();
+    if (!tick_) return;
+    TickSnapshot snapshot(snapshotMemory_);
+    tick_();
   }
 
  private:
   QTimer timer_;
   std::function<void()> tick_;
+  const ProcessMemory* snapshotMemory_ = nullptr;
 };

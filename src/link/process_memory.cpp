@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "link/game_address_table.h"
+#include "link/tick_snapshot.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 // the start of a large region does not copy the whole region on every call.
 constexpr size_t kFirstTextChunk = 64;
 constexpr size_t kTextChunk = 4096;
+constexpr uint64_t kPageSize = 4096;
 
 bool FitsAddressSpace(uint32_t address, size_t size) {
   return uint64_t{address} + size <= kAddressSpaceEnd;
@@ -32,11 +34,15 @@ T FromLittleEndian(const std::array<unsigned char, sizeof(T)>& bytes) {
 
 bool ProcessMemory::Read(int32_t pid, uint32_t address, void* out, size_t size) const {
   if (pid == 0 || size == 0 || !FitsAddressSpace(address, size)) return false;
+  if (snapshot_) {
+    if (const auto served = snapshot_->Serve(backend_, pid, address, out, size)) return *served;
+  }
   return backend_.Read(pid, address, out, size);
 }
 
 bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_t size) const {
   if (pid == 0 || size == 0 || !FitsAddressSpace(address, size)) return false;
+  if (snapshot_) snapshot_->Forget();
   return backend_.Write(pid, address, data, size);
 }
 
@@ -68,6 +74,19 @@ float ProcessMemory::ReadFloat(int32_t pid, uint32_t address, float fallback) co
 
 std::string ProcessMemory::ReadRegionText(int32_t pid, uint32_t address) const {
   if (pid == 0) return {};
+  // Most texts are short: one read up to the end of the address's page (a page never spans
+  // two regions) settles them without asking the platform for the region, which costs far
+  // more than the read. A text that runs on, or a read that fails, takes the region walk.
+  {
+    const size_t toPageEnd = kPageSize - address % kPageSize;
+    const size_t size = std::min(kFirstTextChunk, toPageEnd);
+    char chunk[kFirstTextChunk];
+    if (backend_.Read(pid, address, chunk, size)) {
+      if (const char* zero = static_cast<const char*>(std::memchr(chunk, 0, size))) {
+        return std::string(chunk, static_cast<size_t>(zero - chunk));
+      }
+    }
+  }
   const auto region = backend_.RegionOf(pid, address);
   if (!region || address < region->base || address >= region->end()) return {};
   const uint64_t end = std::min(region->end(), kAddressSpaceEnd);

@@ -6,6 +6,8 @@
 
 #include "link/memory_backend.h"
 
+class TickSnapshot;
+
 // Typed reads and writes in the game process. Game values are little-endian: 32-bit and
 // 16-bit integers signed, bytes unsigned, floats IEEE single precision. A read that fails
 // returns its fallback, a write that fails returns 0; nothing is ever reported otherwise,
@@ -40,10 +42,12 @@ class ProcessMemory {
   MemoryBackend& backend() const { return backend_; }
 
  private:
+  friend class TickSnapshot;
   bool Read(int32_t pid, uint32_t address, void* out, size_t size) const;
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) const;
 
   MemoryBackend& backend_;
+  mutable TickSnapshot* snapshot_ = nullptr;  // open during a refresh tick
 };
 
 // True when the game-mode word reads 6, the battle mode.

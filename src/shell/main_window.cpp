@@ -90,6 +90,11 @@ MainWindow::MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBa
   buildPages();
 
   watcher_.setTick([this] { watchGame(); });
+  // A refresh reads dozens of fields spread over a few pages of the game: one read per page.
+  for (PeriodTimer* timer :
+       {&watcher_, &characterRefresh_, &partyRefresh_, &battleRefresh_, &miscRefresh_}) {
+    timer->readThroughSnapshot(&memory_);
+  }
   // Only the watcher and the party refresh run from start-up; the other refreshes wait for
   // the game.
   watcher_.setPeriod(kRefreshMs);

@@ -75,7 +75,7 @@ TEST_F(BattleE2E, AutoDeathGivesTheLivingEnemiesEveryHarmfulStatusAndRaisesTheGa
         const auto box = editor.Find(autoDeath, 0ms);
         return box && box->checked == true;
       },
-      5s));
+      test_support::kShowLimit));
 
   // The lock acts once the editor has attached (within a second or two).
   const bool done = Eventually(
@@ -90,7 +90,7 @@ TEST_F(BattleE2E, AutoDeathGivesTheLivingEnemiesEveryHarmfulStatusAndRaisesTheGa
         }
         return true;
       },
-      20s);
+      test_support::kLandLimit);
   EXPECT_TRUE(done) << "enemy 1 gauge " << battle.Gauge(5) << ", 死亡 " << battle.Flag(5, 24);
   // The empty slot's statuses are left as they were; only its gauge is raised.
   for (int status = 0; status < 26; ++status) {

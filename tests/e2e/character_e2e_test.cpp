@@ -121,7 +121,7 @@ class CharacterE2E : public testing::Test {
           }
           return window != 0;
         },
-        15s);
+        test_support::kShowLimit);
     return window;
   }
 
@@ -137,7 +137,7 @@ class CharacterE2E : public testing::Test {
     ChildProcess tool(request);
     close(out[1]);
     // Its few lines fit in the pipe; a tool that hangs is stopped rather than waited for.
-    std::optional<int> status = tool.WaitForExit(10s);
+    std::optional<int> status = tool.WaitForExit(test_support::kShowLimit);
     if (!status) tool.Stop();
     std::string text;
     char buffer[256];
@@ -202,7 +202,7 @@ TEST_F(CharacterE2E, TypingIntoTheUpperJingBoxOfMemberTwoWritesTheGame) {
         Xdotool({"type", "--delay", "30", "999"});
         return Eventually([&] { return game.ReadInt32(kMemberTwoJing) == 999; }, 1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   EXPECT_TRUE(written) << "member 2's 精 reads " << game.ReadInt32(kMemberTwoJing).value_or(-1);
 }
 

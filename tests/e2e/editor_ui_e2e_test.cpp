@@ -42,7 +42,7 @@ TEST_F(EditorUiE2E, TheMoneyBoxFoundByItsLabelWritesTheGame) {
         editor.TypeInto({"金钱", "text", "人物基本属性"}, "123456");
         return Eventually([&] { return game.ReadInt32(kMoney) == 123456; }, 1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   EXPECT_TRUE(written) << "money reads " << game.ReadInt32(kMoney).value_or(-1);
 
   // The box shows what the game holds, as the tree reports it to a screen reader.
@@ -51,7 +51,7 @@ TEST_F(EditorUiE2E, TheMoneyBoxFoundByItsLabelWritesTheGame) {
         const auto again = editor.Find({"金钱", "text", "人物基本属性"}, 0ms);
         return again && again->text == "123456";
       },
-      5s));
+      test_support::kShowLimit));
 }
 
 // A logout or a `kill` closes the editor as its close button does: it leaves its event loop and

@@ -49,7 +49,7 @@ TEST_F(EnemyParamsE2E, RunDefaultAndTypedConstantsReachTheGame) {
         editor.Click(runDefault);
         return Eventually([&] { return game.ReadFloat(kRunningSpeed) == 200.0f; }, 1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   ASSERT_TRUE(reset) << "running speed reads " << game.ReadFloat(kRunningSpeed).value_or(-1);
   EXPECT_EQ(game.ReadBytes(kRunningSpeed, 4), (std::vector<std::uint8_t>{0x00, 0x00, 0x48, 0x43}));
 
@@ -61,9 +61,10 @@ TEST_F(EnemyParamsE2E, RunDefaultAndTypedConstantsReachTheGame) {
         const auto box = editor.Find({"重力加速度", "text", "NPC和主角的角色常数"}, 0ms);
         return box && box->text == "980";
       },
-      5s));
+      test_support::kShowLimit));
   ASSERT_TRUE(editor.TypeInto({"重力加速度", "text", "NPC和主角的角色常数"}, "9.8"));
-  EXPECT_TRUE(Eventually([&] { return game.ReadFloat(kGravity) == 9.0f; }, 5s))
+  EXPECT_TRUE(
+      Eventually([&] { return game.ReadFloat(kGravity) == 9.0f; }, test_support::kShowLimit))
       << game.ReadFloat(kGravity).value_or(-1);
 }
 
@@ -86,7 +87,7 @@ TEST_F(EnemyParamsE2E, RenamingAnEnemyChosenInTheListWritesItsRecord) {
         editor.TypeInto(name, "Renamed Beast");
         return Eventually([&] { return game.ReadText(EnemyName(9)) == "Renamed Beast"; }, 1500ms);
       },
-      25s);
+      test_support::kLandLimit);
   EXPECT_TRUE(renamed) << game.ReadText(EnemyName(9)).value_or("?") << "\n" << editor.Dump();
   EXPECT_EQ(game.ReadByte(EnemyName(9) + 14), 0xA0);
   const auto address = editor.Find({"内存地址", "text", "敌人参数读取"}, 0ms);

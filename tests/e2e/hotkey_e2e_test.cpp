@@ -83,7 +83,7 @@ class HotkeyE2E : public testing::Test {
           }
           return false;
         },
-        20s))
+        test_support::kLandLimit))
         << "the editor's window did not appear";
   }
   void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(HotkeyE2E, KeysWorkWhileTheGameHasTheFocusAndNotOtherwise) {
         Press({XK_Control_L, XK_6});
         return Eventually([&] { return Read(Favour(1)) == 255; }, 1200ms);
       },
-      30s))
+      test_support::kLandLimit))
       << "Ctrl+6 never reached the game";
   EXPECT_EQ(Read(Favour(0)), 7);  // members 1 and 5 are nobody's favourite
   EXPECT_EQ(Read(Favour(2)), 100);
@@ -141,7 +141,8 @@ TEST_F(HotkeyE2E, KeysWorkWhileTheGameHasTheFocusAndNotOtherwise) {
     return [=, this] {
       const std::int32_t top = Read(FirstMember(maximum));
       if (!game->WriteInt32(FirstMember(current), top / 2)) return false;
-      return Eventually([&] { return Read(FirstMember(current)) == top; }, 5s);
+      return Eventually([&] { return Read(FirstMember(current)) == top; },
+                        test_support::kShowLimit);
     };
   };
   const struct {
@@ -175,24 +176,37 @@ TEST_F(HotkeyE2E, KeysWorkWhileTheGameHasTheFocusAndNotOtherwise) {
       {"Alt+3, the level-past-100 lock",
        {XK_Alt_L, XK_3},
        [&] { ASSERT_EQ(sim->Command("level100 0"), "ok"); },
-       [&] { return Eventually([&] { return Read(FirstMember(kLevel)) == 99; }, 5s); }},
+       [&] {
+         return Eventually([&] { return Read(FirstMember(kLevel)) == 99; },
+                           test_support::kShowLimit);
+       }},
   };
   for (const auto& hotkey : hotkeys) {
     SCOPED_TRACE(hotkey.what);
     hotkey.before();
     Press(hotkey.keys);
-    EXPECT_TRUE(Eventually(hotkey.done, 5s));
+    EXPECT_TRUE(Eventually(hotkey.done, test_support::kShowLimit));
   }
 
   // With the editor's own window in front, once a renewal has passed, the same keys do
   // nothing: Alt+F1 would switch the 精 lock off, Shift+7 change the leader.
+  // The renewal runs with the character refresh, once a second, so a loaded machine may take
+  // a few seconds: Ctrl+6 is pressed until it stops acting.
   FocusEditor();
-  std::this_thread::sleep_for(2200ms);  // two character-refresh ticks
+  ASSERT_TRUE(Eventually(
+      [&] {
+        if (!game->WriteInt32(Favour(1), 7)) return false;
+        Press({XK_Control_L, XK_6});
+        return !Eventually([&] { return Read(Favour(1)) == 255; }, 1500ms);
+      },
+      test_support::kLandLimit))
+      << "the hotkeys stayed on with the editor in front";
   Press({XK_Alt_L, XK_F1});
   Press({XK_Shift_L, XK_7});
   const std::int32_t jingMaximum = Read(FirstMember(kJingMaximum));
   ASSERT_TRUE(game->WriteInt32(FirstMember(kJingCurrent), 3));
-  EXPECT_TRUE(Eventually([&] { return Read(FirstMember(kJingCurrent)) == jingMaximum; }, 5s))
+  EXPECT_TRUE(Eventually([&] { return Read(FirstMember(kJingCurrent)) == jingMaximum; },
+                         test_support::kShowLimit))
       << "the 精 lock was switched off";
   EXPECT_EQ(Read(kLeaderIndex), 1) << "the leader was changed";
 }

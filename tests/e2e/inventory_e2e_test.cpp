@@ -61,7 +61,7 @@ TEST_F(InventoryE2E, AllItemsToNinetyNineFillsTheGamesInventoryAlsoAfterALoadedS
           editor.Click(button);
           return Eventually([&] { return EntriesAt99(game) == kCatalogItems; }, 1500ms);
         },
-        20s);
+        test_support::kLandLimit);
   };
   EXPECT_TRUE(pressUntilFull()) << "entries at 99: " << EntriesAt99(game);
 

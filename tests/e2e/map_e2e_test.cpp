@@ -154,7 +154,8 @@ TEST_F(SimMapTest, ALeaderStandingOnAnExitGoesThroughItWhileTheGameRuns) {
   const std::uint32_t leader = LeaderPosition(game);
   ASSERT_TRUE(game.WriteFloat(leader, exitX));
   ASSERT_TRUE(game.WriteFloat(leader + 8, *game.ReadFloat(exit + kPosition + 8)));
-  EXPECT_TRUE(Eventually([&] { return game.ReadFloat(exit + kPosition) != exitX; }, 5s));
+  EXPECT_TRUE(Eventually([&] { return game.ReadFloat(exit + kPosition) != exitX; },
+                         test_support::kShowLimit));
   EXPECT_NE(game.ReadFloat(leader), exitX);
 }
 
@@ -177,13 +178,13 @@ TEST_F(MapE2E, TakingAllChestsMarksEveryChestOfTheCurrentMapUsed) {
         editor.Click(takeAll);
         return Eventually([&] { return AllTaken(game); }, 1500ms);
       },
-      20s));
+      test_support::kLandLimit));
 
   // A new map brings new, untouched chests; the same button takes them.
   ASSERT_EQ(sim.Command("map 1"), "ok");
   for (const Chest& chest : Chests(game)) ASSERT_FALSE(Used(game, chest));
   editor.Click(takeAll);
-  EXPECT_TRUE(Eventually([&] { return AllTaken(game); }, 5s));
+  EXPECT_TRUE(Eventually([&] { return AllTaken(game); }, test_support::kShowLimit));
 }
 
 }  // namespace

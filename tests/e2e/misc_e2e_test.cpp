@@ -40,7 +40,7 @@ TEST_F(MiscE2E, ALevelLimitAndTheMenuIconReachTheGamesCode) {
         editor.TypeInto({"等级上限1", "text", kGroup}, "150");
         return Eventually([&] { return game.ReadByte(kFirstLevelLimit) == 150; }, 1500ms);
       },
-      30s);
+      test_support::kLandLimit);
   EXPECT_TRUE(written) << "the limit reads " << int{game.ReadByte(kFirstLevelLimit).value_or(0)};
   // The refresh shows what the code holds.
   EXPECT_TRUE(Eventually(
@@ -48,17 +48,19 @@ TEST_F(MiscE2E, ALevelLimitAndTheMenuIconReachTheGamesCode) {
         const auto box = editor.Find({"等级上限1", "text", kGroup}, 0ms);
         return box && box->text == "150";
       },
-      5s));
+      test_support::kShowLimit));
 
   ASSERT_TRUE(editor.Click({"主菜单图标", "check box", kGroup})) << editor.Dump();
-  EXPECT_TRUE(Eventually([&] { return game.ReadInt32(kMenuIconFlag) == 1; }, 5s));
+  EXPECT_TRUE(
+      Eventually([&] { return game.ReadInt32(kMenuIconFlag) == 1; }, test_support::kShowLimit));
   EXPECT_EQ(game.ReadInt32(kMenuIconOperand), static_cast<std::int32_t>(kMenuIconFlag));
   // On, the caption carries one trailing blank.
   const auto on = editor.Find({"主菜单图标 ", "check box", kGroup});
   ASSERT_TRUE(on) << editor.Dump();
   EXPECT_EQ(on->checked, true);
   ASSERT_TRUE(editor.Click(*on));
-  EXPECT_TRUE(Eventually([&] { return game.ReadInt32(kMenuIconFlag) == 0; }, 5s));
+  EXPECT_TRUE(
+      Eventually([&] { return game.ReadInt32(kMenuIconFlag) == 0; }, test_support::kShowLimit));
   EXPECT_EQ(game.ReadInt32(kMenuIconOperand), static_cast<std::int32_t>(kMenuIconFlag));
   EXPECT_TRUE(editor.Find({"主菜单图标", "check box", kGroup}));
 }

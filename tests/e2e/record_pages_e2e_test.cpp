@@ -64,11 +64,12 @@ class RecordPagesE2E : public test_support::EditorE2ETest {
     editor = std::make_unique<EditorUi>(xvfb->display());
   }
 
-  // Clicks the list row until the editor, once attached, has read its record: the address box
-  // then shows the record's address.
+  // Clicks the list row until the editor has read its record: the address box then shows the
+  // record's address. The list reads a record when its current row changes, so the first click
+  // must come after the attach; clicking the chosen row again changes nothing.
   bool ChooseRow(const std::string& page, const std::string& group, const std::string& row,
                  std::uint32_t address) {
-    if (!editor->ShowPage(page)) return false;
+    if (!editor->WaitUntilAttached() || !editor->ShowPage(page)) return false;
     return Eventually(
         [&] {
           editor->Click(UiQuery{row, "list item", group});
@@ -107,11 +108,12 @@ TEST_F(RecordPagesE2E, RenamingAnItemWritesItsBytesAndTerminatorsAndRenamesItsRo
             },
             1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   const auto bytes = game->ReadBytes(record + kItemName, 12);
   EXPECT_TRUE(written) << (bytes ? std::string(bytes->begin(), bytes->end()) : "unreadable");
   // The chosen row shows the new name.
-  EXPECT_TRUE(editor->Find({newName, "list item", "物品参数读取"}, 5s)) << editor->Dump();
+  EXPECT_TRUE(editor->Find({newName, "list item", "物品参数读取"}, test_support::kShowLimit))
+      << editor->Dump();
 }
 
 TEST_F(RecordPagesE2E, ASkillsJingCostTypedInTheEditorLandsInTheGame) {
@@ -127,7 +129,7 @@ TEST_F(RecordPagesE2E, ASkillsJingCostTypedInTheEditorLandsInTheGame) {
         return Eventually([&] { return game->ReadInt32(record + kSkillJingCost) == 70000; },
                           1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   EXPECT_TRUE(written) << "耗精 reads " << game->ReadInt32(record + kSkillJingCost).value_or(-1);
 }
 

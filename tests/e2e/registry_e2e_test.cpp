@@ -127,7 +127,7 @@ TEST_F(RegistryE2E, DeleteThenRestoreLeavesOnlyTheInstallFolder) {
   // Wine starts a program for each call: the first may take seconds on a busy machine.
   EXPECT_TRUE(Eventually([&] { return List(*prefix, kGameRoot).subkeys.empty(); }, 120s, 500ms))
       << "keys left: " << List(*prefix, kGameRoot).subkeys.size();
-  ASSERT_TRUE(editor->Find({kDone, "label", kGroup}, 60s)) << editor->Dump();
+  ASSERT_TRUE(editor->Find({kDone, "label", kGroup}, test_support::kLandLimit)) << editor->Dump();
 
   ASSERT_TRUE(editor->Click({"注册表恢复", "push button", kGroup})) << editor->Dump();
   const std::string vtr3 = std::string(kGameRoot) + "\\vtr3";
@@ -147,7 +147,7 @@ TEST_F(RegistryE2E, DeleteThenRestoreLeavesOnlyTheInstallFolder) {
   EXPECT_TRUE(key.subkeys.empty());
   ASSERT_EQ(key.values.size(), 1u);
   EXPECT_EQ(key.values[0], "CDriver    REG_SZ    " + expected);
-  EXPECT_TRUE(editor->Find({kDone, "label", kGroup}, 30s)) << editor->Dump();
+  EXPECT_TRUE(editor->Find({kDone, "label", kGroup}, test_support::kLandLimit)) << editor->Dump();
 }
 
 }  // namespace

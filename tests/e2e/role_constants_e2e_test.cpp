@@ -68,7 +68,7 @@ class RoleConstantsE2E : public testing::Test {
           }
           return false;
         },
-        20s))
+        test_support::kLandLimit))
         << "the editor's window did not appear";
   }
   void TearDown() override {
@@ -107,7 +107,7 @@ TEST_F(RoleConstantsE2E, TheMinusAndEqualsKeysStepAndResetTheProtagonistsSpeeds)
         Press({XK_Control_L, XK_equal});
         return Eventually([&] { return ReadFloat(kRunningSpeed) == 200.0f; }, 1200ms);
       },
-      30s))
+      test_support::kLandLimit))
       << "Ctrl+= never reached the game";
   EXPECT_EQ(game->ReadBytes(kRunningSpeed, 4), (std::vector<std::uint8_t>{0x00, 0x00, 0x48, 0x43}));
 
@@ -130,7 +130,8 @@ TEST_F(RoleConstantsE2E, TheMinusAndEqualsKeysStepAndResetTheProtagonistsSpeeds)
     SCOPED_TRACE(step.what);
     ASSERT_TRUE(game->WriteFloat(step.address, step.before));
     Press({step.modifier, step.key});
-    EXPECT_TRUE(Eventually([&] { return ReadFloat(step.address) == step.after; }, 5s))
+    EXPECT_TRUE(
+        Eventually([&] { return ReadFloat(step.address) == step.after; }, test_support::kShowLimit))
         << ReadFloat(step.address);
   }
 }

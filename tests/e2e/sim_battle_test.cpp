@@ -54,7 +54,7 @@ TEST(SimBattle, ABattleFollowsTheModeWordWrittenFromOutside) {
   const Battle battle(game);
   ASSERT_EQ(battle.GaugeTable(), 0u);
   ASSERT_TRUE(game.WriteInt32(kGameMode, 6));
-  ASSERT_TRUE(Eventually([&] { return battle.GaugeTable() != 0; }, 5s));
+  ASSERT_TRUE(Eventually([&] { return battle.GaugeTable() != 0; }, test_support::kShowLimit));
 
   // Members take their vital values from their member records; absent members stay empty.
   for (int slot = 0; slot < 5; ++slot) {
@@ -70,7 +70,7 @@ TEST(SimBattle, ABattleFollowsTheModeWordWrittenFromOutside) {
   EXPECT_GT(battle.Gauge(5), 0);
 
   ASSERT_TRUE(game.WriteInt32(kGameMode, 1));
-  EXPECT_TRUE(Eventually([&] { return battle.GaugeTable() == 0; }, 5s));
+  EXPECT_TRUE(Eventually([&] { return battle.GaugeTable() == 0; }, test_support::kShowLimit));
 }
 
 TEST(SimBattle, ARunningBattleWearsStatusesDownAndEndsWhenTheEnemiesDie) {
@@ -84,8 +84,9 @@ TEST(SimBattle, ARunningBattleWearsStatusesDownAndEndsWhenTheEnemiesDie) {
   const int startJing = battle.Int32(5, 0x00);
   ASSERT_EQ(sim.Command("run on"), "ok");
 
-  EXPECT_TRUE(Eventually([&] { return battle.Int32(5, 0x00) < startJing; }, 20s));
-  EXPECT_TRUE(Eventually([&] { return battle.Flag(0, 0) == 0; }, 30s));
+  EXPECT_TRUE(
+      Eventually([&] { return battle.Int32(5, 0x00) < startJing; }, test_support::kLandLimit));
+  EXPECT_TRUE(Eventually([&] { return battle.Flag(0, 0) == 0; }, test_support::kLandLimit));
 
   // "死亡" written from outside takes each living enemy; then the battle is over.
   for (int slot = 5; slot < 11; ++slot) {
@@ -93,7 +94,8 @@ TEST(SimBattle, ARunningBattleWearsStatusesDownAndEndsWhenTheEnemiesDie) {
       ASSERT_TRUE(game.WriteByte(battle.Record(slot) + 0x22A + 24, 1));
     }
   }
-  EXPECT_TRUE(Eventually([&] { return game.ReadInt32(kGameMode).value_or(6) != 6; }, 5s));
+  EXPECT_TRUE(Eventually([&] { return game.ReadInt32(kGameMode).value_or(6) != 6; },
+                         test_support::kShowLimit));
   for (int slot = 5; slot < 11; ++slot) EXPECT_EQ(battle.Int32(slot, 0x00), 0) << slot;
   EXPECT_EQ(battle.GaugeTable(), 0u);
 }

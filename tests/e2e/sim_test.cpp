@@ -73,7 +73,7 @@ std::uint32_t LevelTable(const ForeignMemory& game) {
 
 // Waits for something the running game does by itself; the limit only guards against a hang.
 bool Eventually(const std::function<bool()>& condition) {
-  return test_support::Eventually(condition, 15s);
+  return test_support::Eventually(condition, test_support::kShowLimit);
 }
 
 std::string HexIds(const std::vector<TopLevelWindow>& windows) {
@@ -387,7 +387,7 @@ TEST_F(SimTest, KeepsRunningWithInputFromDevNull) {
   close(null_input);
 
   test_support::LineReader lines(output[0]);
-  EXPECT_EQ(lines.Next(10s), "ready " + std::to_string(sim.pid()));
+  EXPECT_EQ(lines.Next(test_support::kShowLimit), "ready " + std::to_string(sim.pid()));
   const ForeignMemory game(sim.pid());
   const float start = game.ReadFloat(kGameClock).value_or(-1);
   EXPECT_TRUE(Eventually([&] { return game.ReadFloat(kGameClock).value_or(-1) > start + 1; }));

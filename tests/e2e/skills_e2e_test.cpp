@@ -53,7 +53,7 @@ TEST_F(SkillsE2E, AnItemEquippedToMemberThreeLandsAsTheSlotsThreeWords) {
         editor.Keys({"Home", "Down", "Down", "Down", "Return"});
         return Eventually([&] { return game.ReadInt32(kMemberThreeSlotTwo) == itemId; }, 1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   ASSERT_TRUE(written) << "slot reads " << game.ReadInt32(kMemberThreeSlotTwo).value_or(-1) << "\n"
                        << editor.Dump();
   EXPECT_EQ(game.ReadInt32(kMemberThreeSlotTwo + 4), 1);
@@ -66,14 +66,15 @@ TEST_F(SkillsE2E, AnItemEquippedToMemberThreeLandsAsTheSlotsThreeWords) {
   ASSERT_TRUE(game.WriteByte(kSwordScreen, 0));
   ASSERT_TRUE(game.WriteByte(kFlyingScreen, 0));
   ASSERT_TRUE(editor.Click({"御剑界面开启", "check box", "魔剑技修改"}));
-  EXPECT_TRUE(Eventually([&] { return game.ReadByte(kFlyingScreen) == 1; }, 5s));
+  EXPECT_TRUE(
+      Eventually([&] { return game.ReadByte(kFlyingScreen) == 1; }, test_support::kShowLimit));
   EXPECT_EQ(game.ReadByte(kSwordScreen), 1);
   EXPECT_TRUE(Eventually(
       [&] {
         const auto box = editor.Find({"魔剑界面开启", "check box", "魔剑技修改"}, 0ms);
         return box && box->checked == true;
       },
-      5s));
+      test_support::kShowLimit));
 }
 
 }  // namespace

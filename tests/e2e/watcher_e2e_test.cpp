@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "eventually.h"
 #include "link/game_watcher.h"
 #include "link/hotkeys.h"
 #include "link/os/platform.h"
@@ -26,11 +27,12 @@ using test_support::SimProcess;
 using test_support::XvfbServer;
 
 // Runs the event loop until `done` holds or the limit passes; true when it held.
-bool RunUntil(const std::function<bool()>& done, int limitMs = 4000) {
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds limit = test_support::kShowLimit) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
-    if (clock.elapsed() > limitMs) return false;
+    if (clock.elapsed() > limit.count()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(5);
   }
@@ -80,14 +82,14 @@ TEST_F(WatcherE2E, WaitsThenAttachesWhenTheGameStartsAndLetsGoWhenItEnds) {
   EXPECT_TRUE(refreshesRunAt(0));
 
   auto sim = std::make_unique<SimProcess>(std::vector<std::string>{}, xvfb->display());
-  // One watcher period, plus slack for a loaded machine.
-  ASSERT_TRUE(RunUntil([&] { return status() == kStatusAttached; }, 2500));
+  // Within a watcher period or two.
+  ASSERT_TRUE(RunUntil([&] { return status() == kStatusAttached; }));
   EXPECT_EQ(game.gamePid, sim->pid());
   EXPECT_TRUE(refreshesRunAt(1000));
   EXPECT_EQ(memory->ReadRegionText(game.gamePid, kVersionTextAddress), "V1.04");
 
   sim.reset();  // the game exits
-  ASSERT_TRUE(RunUntil([&] { return status() == kStatusWaiting; }, 2500));
+  ASSERT_TRUE(RunUntil([&] { return status() == kStatusWaiting; }));
   EXPECT_EQ(game.gamePid, 0);
   EXPECT_TRUE(refreshesRunAt(0));
 }

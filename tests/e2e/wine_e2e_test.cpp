@@ -131,7 +131,8 @@ TEST_F(WineE2E, TheEditorAttachesEditsAndLocksTheGameUnderWine) {
   ASSERT_EQ(memory.ReadInt32(kLevel).has_value(), true) << "cannot read the Wine process";
 
   EditorUi editor(xvfb->display());
-  EXPECT_TRUE(editor.Find({kAttachedStatus, "label", ""}, 30s)) << editor.Dump();
+  EXPECT_TRUE(editor.Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor.Dump();
 
   // Member 1 is the one shown first: its level as the game holds it.
   const std::string level = std::to_string(memory.ReadInt32(kLevel).value_or(-1));
@@ -140,7 +141,7 @@ TEST_F(WineE2E, TheEditorAttachesEditsAndLocksTheGameUnderWine) {
         const auto box = editor.Find({"等级", "text", kBasics}, 0ms);
         return box && box->text == level;
       },
-      20s))
+      test_support::kLandLimit))
       << "level box; the game holds " << level;
 
   // An edit lands in the Wine process's memory.
@@ -149,14 +150,15 @@ TEST_F(WineE2E, TheEditorAttachesEditsAndLocksTheGameUnderWine) {
         editor.TypeInto({"武", "text", kBasics}, "4321");
         return Eventually([&] { return memory.ReadInt32(kAttack) == 4321; }, 1500ms);
       },
-      20s);
+      test_support::kLandLimit);
   EXPECT_TRUE(written) << "attack reads " << memory.ReadInt32(kAttack).value_or(-1);
 
   // The running game wears 精 down every second; the lock holds it at its maximum.
   const std::int32_t maximum = memory.ReadInt32(kJingMaximum).value_or(0);
   ASSERT_GT(maximum, 0);
   ASSERT_TRUE(editor.Click({"精", "check box", kBasics})) << editor.Dump();
-  EXPECT_TRUE(Eventually([&] { return memory.ReadInt32(kJingCurrent) == maximum; }, 10s));
+  EXPECT_TRUE(Eventually([&] { return memory.ReadInt32(kJingCurrent) == maximum; },
+                         test_support::kShowLimit));
   std::int32_t lowest = maximum;
   for (int i = 0; i < 30; ++i) {
     lowest = std::min(lowest, memory.ReadInt32(kJingCurrent).value_or(0));

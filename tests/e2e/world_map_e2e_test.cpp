@@ -49,7 +49,7 @@ TEST(WorldMapE2E, StateFourOpensEveryPlaceInTheGame) {
         editor.Keys({"Home", "Down", "Down", "Down", "Down", "Return"});
         return Eventually([&] { return PlacesOpenToTravel(game) == kPlaceCount; }, 1500ms);
       },
-      30s);
+      test_support::kLandLimit);
   EXPECT_TRUE(opened) << PlacesOpenToTravel(game) << " places open\n" << editor.Dump();
   EXPECT_EQ(game.ReadByte(kSwordFlyingScreen), 1);
 }

@@ -107,6 +107,9 @@ TEST(RegionText, ReadsBoundedChunksOfALargeRegion) {
   const std::string long_text(10000, 'x');
   fake.PokeBytes(0x01000000, long_text);
   EXPECT_EQ(memory.ReadRegionText(kGame, 0x01000000), long_text);
+  // A short text that runs over a page boundary inside the region comes back whole too.
+  fake.PokeBytes(0x01001000 - 3, std::string("page\0", 5));
+  EXPECT_EQ(memory.ReadRegionText(kGame, 0x01001000 - 3), "page");
 }
 
 TEST(InBattle, OnlyGameModeSixIsABattle) {

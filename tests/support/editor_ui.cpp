@@ -20,6 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kPython = "/usr/bin/python3";
+// The status line's text once the editor has attached to the supported game.
+constexpr const char* kAttachedStatus = "Vantaru三V1.04版本运行中";
 
 struct Captured {
   int status = -1;
@@ -111,17 +113,17 @@ SessionBus::SessionBus() {
   }
   close(out[1]);
   LineReader reader(out[0]);
-  const std::optional<std::string> line = reader.Next(10s);
+  const std::optional<std::string> line = reader.Next(kShowLimit);
   close(out[0]);
   if (!line || line->empty()) throw std::runtime_error("dbus-daemon gave no address");
   address_ = *line;
   // The accessibility bus starts on the first request for it. Asked for here, it is up before
   // the editor starts, so the editor registers its tree at once instead of on a later retry.
   SpawnRequest ask;
-  ask.argv = {"dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-              "org.a11y.Bus.GetAddress"};
+  ask.argv = {"dbus-send",     "--session",     "--dest=org.a11y.Bus",
+              "--print-reply", "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
   ask.set_env = Environment();
-  RunCaptured(ask, 10s);
+  RunCaptured(ask, kShowLimit);
 }
 
 SessionBus::~SessionBus() {
@@ -162,11 +164,14 @@ EditorUi::EditorUi(const std::string& display) : display_(display) {
         }
         return window_ != 0;
       },
-      20s);
+      kLandLimit);
   if (window_ == 0) throw std::runtime_error("the editor's window did not show");
   // The tree answers once the program has registered with the accessibility bus.
-  if (!Eventually([&] { return RunTree({"find", "--name", "人物基本属性"}).has_value(); }, 20s,
-                  200ms)) {
+  if (!Eventually(
+          [&] {
+            return RunTree({"find", "--name", "人物基本属性"}).has_value();
+          },
+          kLandLimit, 200ms)) {
     throw std::runtime_error("the editor's accessibility tree did not answer");
   }
   Xdotool({"windowfocus", "--sync", std::to_string(window_)});
@@ -184,7 +189,7 @@ std::optional<std::string> EditorUi::RunTree(const std::vector<std::string>& arg
   request.set_env = bus_.Environment();
   request.set_env.push_back("DISPLAY=" + display_);
   request.unset_env = {"AT_SPI_BUS_ADDRESS", "PYTHONPATH", "PYTHONHOME"};
-  const std::optional<Captured> run = RunCaptured(request, 30s);
+  const std::optional<Captured> run = RunCaptured(request, 2 * kShowLimit);
   if (!Succeeded(run)) return std::nullopt;
   return run->output;
 }
@@ -203,6 +208,10 @@ std::optional<UiControl> EditorUi::Find(const UiQuery& query, std::chrono::milli
   return found;
 }
 
+bool EditorUi::WaitUntilAttached() {
+  return Find({kAttachedStatus, "label", ""}, kLandLimit).has_value();
+}
+
 bool EditorUi::ShowPage(const std::string& title) {
   const auto tab = Find({title, "page tab", ""});
   if (!tab || !Click(*tab)) return false;
@@ -211,7 +220,7 @@ bool EditorUi::ShowPage(const std::string& title) {
         const auto again = Find({title, "page tab", ""}, 0ms);
         return again && again->showing;
       },
-      5s);
+      kShowLimit);
 }
 
 bool EditorUi::Click(const UiControl& control) {
@@ -243,7 +252,7 @@ std::optional<std::string> EditorUi::Xdotool(const std::vector<std::string>& arg
   request.argv = {"xdotool"};
   request.argv.insert(request.argv.end(), arguments.begin(), arguments.end());
   request.set_env = {"DISPLAY=" + display_};
-  const std::optional<Captured> run = RunCaptured(request, 10s);
+  const std::optional<Captured> run = RunCaptured(request, kShowLimit);
   if (!Succeeded(run)) return std::nullopt;
   return run->output;
 }

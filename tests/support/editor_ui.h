@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "eventually.h"
 
 namespace test_support {
 
@@ -79,9 +80,12 @@ class EditorUi {
 
   // The first showing control that matches (or a hidden one when none shows), looked for again
   // until `limit`; none when there is none.
-  std::optional<UiControl> Find(const UiQuery& query,
-                                std::chrono::milliseconds limit = std::chrono::seconds(10));
+  std::optional<UiControl> Find(const UiQuery& query, std::chrono::milliseconds limit = kShowLimit);
 
+  // Waits until the status line says the editor has attached to the game. An action whose
+  // control fires only on a change (choosing a list row) must wait for this: a row chosen
+  // before the attach reads nothing, and choosing it again is no change.
+  bool WaitUntilAttached();
   // Opens the tab page with that title.
   bool ShowPage(const std::string& title);
   // A left click in the middle of the control.
