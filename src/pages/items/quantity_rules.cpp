@@ -30,7 +30,9 @@ std::optional<RowTargets> TargetsOf(const ProcessMemory& memory, const GameLink&
                       ArrayEntryCount(bounds, array)};
   }
   if (mode == GridMode::LevelRows) {
-    return RowTargets{LevelTableAddress(memory, game), kLevelEntrySize, kLevelTableEntries};
+    const auto table = CheckedLevelTableAddress(memory, game);
+    if (!table) return std::nullopt;
+    return RowTargets{*table, kLevelEntrySize, kLevelTableEntries};
   }
   return std::nullopt;
 }

@@ -163,9 +163,11 @@ void ExitGroup::clickRestoreCoordinates() {
 
 void ExitGroup::clickToggleMapLayer() {
   if (!shared_->attached()) return;
-  const LayerToggle toggle = ToggleMapLayer(shared_->memory(), shared_->game());
-  layer_->setText(kLayerCaption + QString::number(toggle.written));
-  if (toggle.wasOn) {
+  const std::optional<LayerToggle> toggle = ToggleMapLayer(shared_->memory(), shared_->game());
+  // A layer that could not be read was not switched: the caption stays, no sound.
+  if (!toggle) return;
+  layer_->setText(kLayerCaption + QString::number(toggle->written));
+  if (toggle->wasOn) {
     shared_->sounds().PlayOff();
   } else {
     shared_->sounds().PlayOn();

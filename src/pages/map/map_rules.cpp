@@ -235,10 +235,11 @@ void RestoreCoordinates(const ProcessMemory& memory, const GameLink& game,
 
 // --- The map layer. ----------------------------------------------------------------------------
 
-LayerToggle ToggleMapLayer(const ProcessMemory& memory, const GameLink& game) {
-  const int32_t before = memory.ReadInt32(game.gamePid, game.table.mapLayer);
+std::optional<LayerToggle> ToggleMapLayer(const ProcessMemory& memory, const GameLink& game) {
+  const auto before = ReadCheckedWord(memory, game.gamePid, game.table.mapLayer);
+  if (!before) return std::nullopt;
   LayerToggle toggle;
-  toggle.wasOn = before != 0;
+  toggle.wasOn = *before != 0;
   toggle.written = toggle.wasOn ? 0 : 1;
   memory.WriteInt32(game.gamePid, game.table.mapLayer, toggle.written);
   return toggle;

@@ -157,12 +157,12 @@ void RestoreCoordinates(const ProcessMemory& memory, const GameLink& game,
 // --- The map layer. ----------------------------------------------------------------------------
 
 // Reads the layer and writes 1 if it was 0, else 0. Returns the value written and whether the
-// layer was non-zero before.
+// layer was non-zero before; none, and nothing written, when the layer cannot be read.
 struct LayerToggle {
   int32_t written = 0;
   bool wasOn = false;
 };
-LayerToggle ToggleMapLayer(const ProcessMemory& memory, const GameLink& game);
+std::optional<LayerToggle> ToggleMapLayer(const ProcessMemory& memory, const GameLink& game);
 
 // --- Map elements. -----------------------------------------------------------------------------
 

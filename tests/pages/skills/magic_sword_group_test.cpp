@@ -186,6 +186,17 @@ TEST_F(SwordAndRecipeGroupsTest, ARecipeIsReadOnActivationAndItsPickersWriteIt) 
   EXPECT_EQ(game.fake.Peek32(recipe + 0x104), all.idAt(120));
 }
 
+TEST_F(SwordAndRecipeGroupsTest, ARecipeBehindAPointerThatCannotBeReadIsKeptNowhere) {
+  recipes.readRecipe(6);
+  ASSERT_TRUE(recipes.currentRecipe().has_value());
+  game.fake.Poke32(G::kSynthesisTable, 0x100);  // the owner now lies in no mapped memory
+  recipes.readRecipe(2);
+  EXPECT_FALSE(recipes.currentRecipe().has_value());
+  game.fake.ClearWrites();
+  Choose(recipes.picker(RecipeField::Material1), 9);
+  EXPECT_TRUE(game.fake.writes().empty());
+}
+
 TEST_F(SwordAndRecipeGroupsTest, WithoutTheGameARecipeIsNeitherReadNorWritten) {
   game.game.gamePid = 0;
   const int readsBefore = game.fake.reads();
