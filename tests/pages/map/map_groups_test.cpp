@@ -19,6 +19,7 @@
 #include "pages/map/mechanism_group.h"
 #include "pages/map/save_point_group.h"
 #include "recording_prompt_sounds.h"
+#include "shell/box_number.h"
 #include "shell/catalog_list_model.h"
 #include "shell/catalog_models.h"
 #include "shell/lock_switch.h"
@@ -296,6 +297,27 @@ TEST_F(MapGroupsTest, SavedCoordinatesComeBackTruncated) {
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), 10.0f);
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA0)), -3.0f);
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA4)), 99.0f);
+}
+
+TEST_F(MapGroupsTest, ShownCoordinatesComeBackAsTheSameFloat) {
+  for (const float x : {123456.7f, 12.7f, -0.1f, 3.4e20f, 1e-7f}) {
+    RefreshLeader(x, 0, 0);
+    exits->clickSaveCoordinates();
+    EXPECT_EQ(BoxFloatNumber(exits->coordinateBox(Axis::X)->text()), x);
+    EXPECT_EQ(BoxFloatNumber(exits->savedBox(Axis::X)->text()), x);
+  }
+  EXPECT_EQ(exits->savedBox(Axis::X)->text(), "1e-07");
+  RefreshLeader(123456.7f, 0, 0);
+  EXPECT_EQ(exits->coordinateBox(Axis::X)->text(), "123456.7");
+}
+
+TEST_F(MapGroupsTest, RestoringBeforeAnySaveDoesNothing) {
+  RefreshLeader(10, 20, 30);
+  game.fake.ClearWrites();
+  exits->clickRestoreCoordinates();
+  EXPECT_TRUE(game.fake.writes().empty());
+  EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), 10.0f);
+  EXPECT_TRUE(sounds.played().empty());
 }
 
 TEST_F(MapGroupsTest, TheLayerButtonShowsTheLayerWritten) {
