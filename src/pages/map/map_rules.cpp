@@ -69,7 +69,6 @@ std::optional<SlotView> StepCursor(const ProcessMemory& memory, const GameLink& 
                                    const std::function<bool(const SlotView&)>& visit,
                                    std::optional<ExaminedSlot>* examined) {
   const int last = LastSlot(table);
-  cursor.hasCurrent = true;
   if (cursor.nextSlot <= 0 || cursor.nextSlot > last) {
     cursor.nextSlot = 0;
     cursor.current = MapTableStart(game, table);
@@ -81,10 +80,15 @@ std::optional<SlotView> StepCursor(const ProcessMemory& memory, const GameLink& 
     if (examined) *examined = ExaminedSlot{view.address, view.kind};
     cursor.current = view.address;
     cursor.nextSlot = i + 1;
-    if (visit(view)) return view;
+    if (visit(view)) {
+      cursor.hasCurrent = true;
+      return view;
+    }
   }
   cursor.nextSlot = 0;
   cursor.current = MapTableStart(game, table);
+  // The table start is no object the list found: the editors have nothing to write to.
+  cursor.hasCurrent = false;
   return std::nullopt;
 }
 
