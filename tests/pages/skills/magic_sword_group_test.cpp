@@ -79,6 +79,16 @@ TEST_F(SwordAndRecipeGroupsTest, AReloadFindsSwordSkillsAmongTheFirst88EntriesAn
   EXPECT_TRUE(game.fake.writes().empty());
 }
 
+TEST_F(SwordAndRecipeGroupsTest, AReloadBeforeAGameIsAttachedTakesNoElement) {
+  game.fake.Poke8(G::kSwordElement, 3);
+  game.game.gamePid = 0;
+  sword.reload();
+  EXPECT_EQ(sword.elementSelector()->currentIndex(), -1);
+  game.game.gamePid = G::kPid;
+  sword.reload();
+  EXPECT_EQ(sword.elementSelector()->currentIndex(), 3);
+}
+
 TEST_F(SwordAndRecipeGroupsTest, SelectorsAndBoxesWriteTheSword) {
   const CatalogListModel& skills = *catalogs.magicSwordSkills();
   Choose(sword.skillSelector(), 30);
