@@ -52,7 +52,7 @@ void FillMiniGames() {
   Poke<std::int32_t>(scene + story::kSkiingInScene, 120);
   Link(scene + story::kAppraisalHolderInScene, story::kAppraisalHolder);
   Poke<std::int32_t>(story::kAppraisalHolder + story::kAppraisalTime, 45);
-  Poke<std::int32_t>(layout::kAppraisalSwitch, 0);
+  Poke<std::uint8_t>(layout::kAppraisalSwitch, 0);
 }
 
 void FillWorldMap() {

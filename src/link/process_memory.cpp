@@ -144,6 +144,15 @@ int ProcessMemory::WriteText(int32_t pid, uint32_t address, std::string_view tex
   return WriteBytes(pid, address, terminated);
 }
 
+std::optional<uint32_t> ReadCheckedWord(const ProcessMemory& memory, int32_t pid,
+                                        uint32_t address) {
+  std::array<unsigned char, 4> bytes;
+  if (!memory.ReadBlock(pid, address, bytes.data(), bytes.size())) return std::nullopt;
+  uint32_t word;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  return word;
+}
+
 bool IsInBattle(const ProcessMemory& memory, int32_t pid) {
   return memory.ReadInt32(pid, kGameModeAddress) == kBattleGameMode;
 }

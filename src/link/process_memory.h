@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,11 @@ class ProcessMemory {
   MemoryBackend& backend_;
   mutable TickSnapshot* snapshot_ = nullptr;  // open during a refresh tick
 };
+
+// The 32-bit word at `address` when it could be read, none otherwise. For pointers and for
+// values a write is computed from: the fallback of ReadInt32 would lead the write to an address
+// built from -1, or to a value built from it.
+std::optional<uint32_t> ReadCheckedWord(const ProcessMemory& memory, int32_t pid, uint32_t address);
 
 // True when the game-mode word reads 6, the battle mode.
 bool IsInBattle(const ProcessMemory& memory, int32_t pid);

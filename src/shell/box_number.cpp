@@ -83,3 +83,10 @@ float BoxFloatNumber(const QString& text) {
   const QByteArray latin = text.toLatin1();
   return BoxFloatNumber(std::string_view(latin.constData(), static_cast<size_t>(latin.size())));
 }
+
+QString ShortestFloatText(float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  if (error != std::errc()) return QStringLiteral("0");
+  return QString::fromLatin1(text, static_cast<qsizetype>(end - text));
+}

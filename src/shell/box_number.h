@@ -18,3 +18,8 @@ int32_t BoxNumber(const QString& text);
 // start with a number gives 0.
 float BoxFloatNumber(std::string_view text);
 float BoxFloatNumber(const QString& text);
+
+// A float as a box shows it: the shortest decimal text that BoxFloatNumber reads back as the
+// very same float ("123456.7", "12.7", "1e+20"), so a shown value copied and written back is
+// not rounded on the way.
+QString ShortestFloatText(float value);

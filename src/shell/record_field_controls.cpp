@@ -12,6 +12,7 @@
 #include "shell/box_number.h"
 #include "shell/control_names.h"
 #include "shell/gbk_text.h"
+#include "shell/line_breaks.h"
 #include "shell/selector_name.h"
 #include "shell/value_box.h"
 
@@ -52,6 +53,7 @@ struct RecordFieldControls::Row {
   QComboBox* selector = nullptr;
   QCheckBox* check = nullptr;
   bool loading = false;  // a multi-line box being shown, not edited
+  QStringList breaks;    // the line breaks of the text a multi-line box last showed
 };
 
 RecordFieldControls::RecordFieldControls(RecordFieldTable table, const EditorContext& context)
@@ -163,7 +165,7 @@ void RecordFieldControls::bind(int row) {
   } else if (r.area) {
     QObject::connect(r.area, &QPlainTextEdit::textChanged, r.area, [this, row] {
       const Row& self = rows_[static_cast<size_t>(row)];
-      if (!self.loading) writeBox(row, self.area->toPlainText());
+      if (!self.loading) writeBox(row, WithLineBreaks(self.area->toPlainText(), self.breaks));
     });
   } else if (r.selector) {
     QObject::connect(r.selector, &QComboBox::activated, r.selector, [this, row](int entry) {
@@ -272,8 +274,10 @@ void RecordFieldControls::showRow(int row, const RecordBytes& record) {
       if (r.box) {
         r.box->showText(GbkToQString(shown.text));
       } else {
+        const QString text = GbkToQString(shown.text);
+        r.breaks = LineBreaksOf(text);
         r.loading = true;
-        r.area->setPlainText(GbkToQString(shown.text));
+        r.area->setPlainText(text);
         r.loading = false;
       }
       break;

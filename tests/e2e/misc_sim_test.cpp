@@ -10,6 +10,7 @@
 #include "link/game_watcher.h"
 #include "link/os/linux/linux_memory.h"
 #include "link/process_memory.h"
+#include "pages/character/mini_game_rules.h"
 #include "pages/misc/misc_rules.h"
 #include "sim_process.h"
 
@@ -26,6 +27,7 @@ constexpr std::uint32_t kMenuIconOperand = 0x452703, kMenuIconFlag = 0x58B270;
 constexpr std::uint32_t kMenuIconAux = 0x58B230;
 constexpr std::uint32_t kCurrentDialogue = 0xDBB1B8;
 constexpr std::uint32_t kSceneContextPointer = 0xDBD894;
+constexpr std::uint32_t kAppraisalSwitch = 0xD92785, kPawnshopInvestment = 0xD92788;
 
 class MiscOnTheSimulatedGame : public testing::Test {
  protected:
@@ -99,10 +101,25 @@ TEST_F(MiscOnTheSimulatedGame, TheDialogueIsReadAndAFivebyteSaveKeepsTheRest) {
   const DialogueReading reading = ReadCurrentDialogue(memory, game);
   ASSERT_FALSE(reading.text.empty());
   EXPECT_EQ(static_cast<size_t>(reading.length), reading.text.size());
-  SaveCurrentDialogue(memory, game, "Hello, traveller", 5);
+  ASSERT_TRUE(reading.room.has_value());
+  SaveCurrentDialogue(memory, game, "Hello, traveller", 5, *reading.room);
   const std::uint32_t text = static_cast<std::uint32_t>(*reader.ReadInt32(kCurrentDialogue));
   EXPECT_EQ(reader.ReadText(text), "Hello");
   EXPECT_EQ(reader.ReadInt32(kCurrentDialogue + 4), reading.length);
+}
+
+// The appraisal switch is the one byte three in front of the pawnshop investment: the game
+// starts with an investment of 3000, and two clicks of "是否鉴定" leave it whole.
+TEST_F(MiscOnTheSimulatedGame, TheAppraisalSwitchLeavesThePawnshopInvestmentWhole) {
+  const ForeignMemory reader(sim->pid());
+  EXPECT_EQ(reader.ReadInt32(kPawnshopInvestment), 3000);
+  EXPECT_EQ(reader.ReadByte(kAppraisalSwitch), 0);
+  EXPECT_TRUE(ToggleAppraisal(memory, game));
+  EXPECT_EQ(reader.ReadByte(kAppraisalSwitch), 1);
+  EXPECT_FALSE(ToggleAppraisal(memory, game));
+  EXPECT_EQ(reader.ReadByte(kAppraisalSwitch), 0);
+  EXPECT_EQ(reader.ReadInt32(kPawnshopInvestment), 3000);
+  EXPECT_EQ(ReadMiscPage(memory, game).boxes[static_cast<size_t>(MiscBox::Pawnshop)], 3000);
 }
 
 }  // namespace

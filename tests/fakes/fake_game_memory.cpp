@@ -66,6 +66,11 @@ bool FakeGameMemory::Read(int32_t, uint32_t address, void* out, size_t size) {
   uint32_t offset;
   const std::string* region = gone_ || refused_ ? nullptr : Find(address, size, &offset);
   if (!region) return false;
+  for (const auto& [base, length] : unreadable_) {
+    if (uint64_t{address} < uint64_t{base} + length && uint64_t{base} < uint64_t{address} + size) {
+      return false;
+    }
+  }
   std::memcpy(out, region->data() + offset, size);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/memory_backend.h"
@@ -23,6 +24,9 @@ class FakeGameMemory final : public MemoryBackend {
   void SetGone(bool gone) { gone_ = gone; }
   // Every later call fails as for a game the system will not let us read.
   void SetAccessRefused(bool refused) { refused_ = refused; }
+  // Reads touching [base, base + size) fail from now on while writes there still land: a value
+  // the editor could not read at the moment it needed it.
+  void RefuseReads(uint32_t base, uint32_t size) { unreadable_.push_back({base, size}); }
 
   void PokeBytes(uint32_t address, std::string_view bytes);
   void Poke32(uint32_t address, int32_t value);
@@ -52,6 +56,7 @@ class FakeGameMemory final : public MemoryBackend {
   std::vector<WriteRecord> writes_;
   int reads_ = 0;
   uint64_t bytes_read_ = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> unreadable_;  // base, size
   bool gone_ = false;
   bool refused_ = false;
 };

@@ -256,6 +256,22 @@ TEST_F(RecordFieldControlsTest, TextEditsAreCutTerminatedAndReported) {
   EXPECT_TRUE(sounds.played().empty());
 }
 
+TEST_F(RecordFieldControlsTest, AMultiLineBoxWritesBackTheLineBreaksItLoaded) {
+  // The box shows every break alike; the game's text has a lone LF, then CR LF.
+  const std::string loaded = QStringToGbk(QStringLiteral("一\n二\r\n三"));
+  fake.PokeBytes(kRecord + 0x40, loaded);
+  Load();
+  QPlainTextEdit* area = controls.textArea(kDescription);
+  controls.applyText(kDescription, area->toPlainText());  // the text written back unchanged
+  EXPECT_EQ(fake.PeekBytes(kRecord + 0x40, loaded.size() + 1), loaded + '\0');
+
+  area->moveCursor(QTextCursor::End);
+  QTest::keyClick(area, Qt::Key_Return);  // a new line gets the last break the text used
+  Type(area, QStringLiteral("四"));
+  EXPECT_EQ(fake.PeekBytes(kRecord + 0x40, loaded.size() + 5),
+            loaded + QStringToGbk(QStringLiteral("\r\n四")) + '\0');
+}
+
 TEST_F(RecordFieldControlsTest, AChoiceResetsItsLinkedBoxWhichWritesWhereTheChoicePoints) {
   fake.PokeBytes(kRecord + 0x80, std::string("\x11\0\x22\0", 4));
   Choose(kRaise, 1);

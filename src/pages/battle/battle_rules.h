@@ -91,9 +91,9 @@ struct BattleReading {
 std::optional<BattleReading> ReadBattle(const ProcessMemory& memory, const GameLink& game,
                                         int slot);
 
-
 // A value box's edit, in battle only: item 1..6 as int32, 7..32 as int16 rounds, 33..40 as a float
-// holding the whole number. Nothing is written without a selected record or outside battle.
+// holding the whole number. Nothing is written outside battle; `selected` is taken as given (the
+// battle group calls this only once a refresh has chosen a record).
 void WriteBattleValueBox(const ProcessMemory& memory, const GameLink& game, uint32_t selected,
                          int item, int32_t value);
 

@@ -77,7 +77,11 @@ int SpeedConstantOf(Gait gait) {
 
 void StepSpeed(const ProcessMemory& memory, const GameLink& game, Gait gait, int64_t delta) {
   const uint32_t address = RoleConstantAddress(game, SpeedConstantOf(gait));
-  const int64_t whole = WholePart(memory.ReadFloat(game.gamePid, address));
+  // A step starts from the value the game holds: without it (the -1 fallback) the step would
+  // write a speed made up from nothing.
+  float now;
+  if (!memory.ReadBlock(game.gamePid, address, &now, sizeof now)) return;
+  const int64_t whole = WholePart(now);
   // Both parts are 32-bit, so the sum is exact before it becomes a float.
   memory.WriteFloat(game.gamePid, address, static_cast<float>(whole + delta));
 }

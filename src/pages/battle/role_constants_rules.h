@@ -41,7 +41,8 @@ void WriteRoleConstant(const ProcessMemory& memory, const GameLink& game, int co
 // The protagonist's two speeds and the three things their buttons do.
 enum class Gait { Walking, Running };
 int SpeedConstantOf(Gait gait);
-// constant := its whole part + delta (a step down passes the step negated).
+// constant := its whole part + delta (a step down passes the step negated). Nothing is written
+// when the constant cannot be read.
 void StepSpeed(const ProcessMemory& memory, const GameLink& game, Gait gait, int64_t delta);
 // constant := 100.0 for walking, 200.0 for running.
 void ResetSpeed(const ProcessMemory& memory, const GameLink& game, Gait gait);

@@ -92,6 +92,16 @@ uint32_t LevelTableAddress(const ProcessMemory& memory, const GameLink& game) {
   return BattleDataAddress(memory, game) + kLevelTableInBattleData;
 }
 
+std::optional<uint32_t> CheckedLevelTableAddress(const ProcessMemory& memory,
+                                                 const GameLink& game) {
+  const auto context = ReadCheckedWord(memory, game.gamePid, game.table.gameContextPointer);
+  if (!context) return std::nullopt;
+  const auto battleData =
+      ReadCheckedWord(memory, game.gamePid, *context + kBattleDataInGameContext);
+  if (!battleData) return std::nullopt;
+  return *battleData + kLevelTableInBattleData;
+}
+
 std::optional<uint32_t> LevelTableEntryAddress(uint32_t levelTable, int32_t level) {
   if (level < 0 || level >= kLevelTableEntries) return std::nullopt;
   return levelTable + static_cast<uint32_t>(level * kLevelTableEntrySize);

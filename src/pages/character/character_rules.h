@@ -118,6 +118,9 @@ uint32_t MoneyAddress(const GameAddressTable& table);
 // magic-sword gauge live there); read through the game's pointers now.
 uint32_t BattleDataAddress(const ProcessMemory& memory, const GameLink& game);
 uint32_t LevelTableAddress(const ProcessMemory& memory, const GameLink& game);
+// The same through checked reads: none when either pointer on the way could not be read, so
+// that nothing is written at an address built from a failed read.
+std::optional<uint32_t> CheckedLevelTableAddress(const ProcessMemory& memory, const GameLink& game);
 // Entry `level` of the table at `levelTable`; none for a level that has no entry.
 std::optional<uint32_t> LevelTableEntryAddress(uint32_t levelTable, int32_t level);
 

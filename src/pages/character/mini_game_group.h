@@ -14,14 +14,16 @@ class ValueBox;
 
 // The group "小游戏时间": the encounter switch, the magic-sword gauge and icon in battle, the
 // boat's life and the infiltration, dialogue, skiing and appraisal times, most with a lock.
-// The battle refresh fills it every second (refresh()); its locks run on their own timers.
+// The battle refresh fills it every second: it reads the values once and hands them over
+// through BattleRefreshHooks::miniGames to showReading(). Its locks run on their own timers.
 class MiniGameGroup : public QGroupBox {
  public:
   explicit MiniGameGroup(const EditorContext& context, QWidget* parent = nullptr);
 
-  // One tick of the battle and mini-game refresh: shows values, writes nothing. The battle
-  // refresh hands over what it read (showReading); refresh() reads for itself.
+  // Reads the group's values itself and shows them, writing nothing. The battle refresh does
+  // not call it; it is for a group used on its own (its tests).
   void refresh();
+  // Shows what the battle refresh read on its tick: shown values, nothing written.
   void showReading(const MiniGameReading& reading);
 
   // The encounter switch applies a tracking range to the role-constants box "追踪范围4" (its own

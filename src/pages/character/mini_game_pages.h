@@ -18,8 +18,8 @@ struct MiniGamePages {
 };
 
 // Puts the groups in place of their placeholders; the character refresh fills the bead boxes.
-// The battle refresh fills the mini-game group through MiniGameGroup::refresh(), which its owner
-// calls.
+// The battle refresh fills the mini-game group through BattleRefreshHooks::miniGames, which the
+// editor connects to MiniGameGroup::showReading().
 MiniGamePages InstallMiniGameGroups(MainWindow& window, const EditorContext& context,
                                     const CatalogModels& catalogs, CharacterGroup& character);
 

@@ -41,8 +41,7 @@ uint32_t TimeAddress(const ProcessMemory& memory, const GameLink& game, MiniGame
     case MiniGameTime::Skiing:
       return SceneContext(memory, game) + kSkiingTime;
     case MiniGameTime::Appraisal:
-      return Pointer(memory, game, SceneContext(memory, game) + kAppraisalHolder) +
-             kAppraisalTime;
+      return Pointer(memory, game, SceneContext(memory, game) + kAppraisalHolder) + kAppraisalTime;
   }
   return 0;
 }
@@ -62,9 +61,8 @@ MiniGameReading ReadMiniGames(const ProcessMemory& memory, const GameLink& game)
   reading.infiltrationTime = memory.ReadFloat(pid, game.table.infiltrationTime);
   reading.dialogueTime = memory.ReadInt32(pid, TimeAddress(memory, game, MiniGameTime::Dialogue));
   reading.skiingTime = memory.ReadInt32(pid, TimeAddress(memory, game, MiniGameTime::Skiing));
-  reading.appraisalTime =
-      memory.ReadInt32(pid, TimeAddress(memory, game, MiniGameTime::Appraisal));
-  reading.appraisalOn = memory.ReadInt32(pid, game.table.appraisalSwitch) != 0;
+  reading.appraisalTime = memory.ReadInt32(pid, TimeAddress(memory, game, MiniGameTime::Appraisal));
+  reading.appraisalOn = memory.ReadByte(pid, game.table.appraisalSwitch) != 0;
   return reading;
 }
 
@@ -78,8 +76,8 @@ void WriteBoatLife(const ProcessMemory& memory, const GameLink& game, int32_t v)
   if (IsInBattle(memory, pid)) return;
   memory.WriteInt32(pid, Boat(memory, game) + kBoatLife, v);
   const uint32_t record = BoatRecord(memory, game);
-  memory.WriteFloat(pid, record + kBoatFloatTenth, static_cast<float>(v / 10));
-  memory.WriteFloat(pid, record + kBoatFloatWhole, static_cast<float>(v));
+  memory.WriteFloat(pid, record + kBoatFloat74, static_cast<float>(v / 10));
+  memory.WriteFloat(pid, record + kBoatFloat9C, static_cast<float>(v));
 }
 
 void WriteMiniGameTime(const ProcessMemory& memory, const GameLink& game, MiniGameTime time,
@@ -111,8 +109,8 @@ void HoldBoatLife(const ProcessMemory& memory, const GameLink& game) {
   if (memory.ReadInt32(pid, life) >= kBoatLifeFloor) return;
   memory.WriteInt32(pid, life, kBoatLifeFloor);
   const uint32_t record = BoatRecord(memory, game);
-  memory.WriteFloat(pid, record + kBoatFloatTenth, kBoatHeldTenth);
-  memory.WriteFloat(pid, record + kBoatFloatWhole, kBoatHeldWhole);
+  memory.WriteFloat(pid, record + kBoatFloat74, kBoatHeldAt74);
+  memory.WriteFloat(pid, record + kBoatFloat9C, kBoatHeldAt9C);
 }
 
 std::optional<bool> ToggleSwordIcon(const ProcessMemory& memory, const GameLink& game) {
@@ -124,8 +122,9 @@ std::optional<bool> ToggleSwordIcon(const ProcessMemory& memory, const GameLink&
 }
 
 bool ToggleAppraisal(const ProcessMemory& memory, const GameLink& game) {
-  const bool wasOff = memory.ReadInt32(game.gamePid, game.table.appraisalSwitch) == 0;
-  memory.WriteInt32(game.gamePid, game.table.appraisalSwitch, wasOff ? 1 : 0);
+  // One byte: the three after it begin the pawnshop investment.
+  const bool wasOff = memory.ReadByte(game.gamePid, game.table.appraisalSwitch) == 0;
+  memory.WriteByte(game.gamePid, game.table.appraisalSwitch, wasOff ? 1 : 0);
   return wasOff;
 }
 

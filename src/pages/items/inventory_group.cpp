@@ -214,6 +214,7 @@ void InventoryGroup::findNextItem() {
     if (text.find(wanted) != std::string::npos) {
       list->setCurrentRow(a);
       list->scrollToItem(list->item(a));
+      context_.sounds.PlayOn();
       return;
     }
   }
@@ -221,6 +222,7 @@ void InventoryGroup::findNextItem() {
     list->setCurrentRow(0);
     list->scrollToItem(list->item(0));
   }
+  context_.sounds.PlayOn();
 }
 
 void InventoryGroup::removeAllItems() {

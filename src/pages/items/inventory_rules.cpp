@@ -51,11 +51,13 @@ bool WritePointer(const ProcessMemory& memory, int32_t pid, uint32_t at, uint32_
 }  // namespace
 
 GameArray InventoryArray(const GameAddressTable& table) {
-  return {table.inventoryVector, table.inventoryArea, kInventoryEntrySize};
+  return {table.inventoryVector, table.inventoryArea, kInventoryEntrySize,
+          static_cast<int>(kTakeoverAreaSize / kInventoryEntrySize)};
 }
 
 GameArray RegisterArray(const GameAddressTable& table) {
-  return {table.monsterRegisterVector, table.monsterRegisterArea, kRegisterEntrySize};
+  return {table.monsterRegisterVector, table.monsterRegisterArea, kRegisterEntrySize,
+          kRegisterCapacity};
 }
 
 uint32_t ItemRecordAddress(const GameAddressTable& table, int catalogRow) {
@@ -84,7 +86,7 @@ int ArrayEntryCount(const ArrayBounds& bounds, const GameArray& array) {
 }
 
 bool LiesInArea(const ArrayBounds& bounds, const GameArray& array) {
-  const uint64_t areaEnd = uint64_t{array.area} + kTakeoverAreaSize;
+  const uint64_t areaEnd = uint64_t{array.area} + array.areaBytes();
   return bounds.read && bounds.begin >= array.area && bounds.begin <= bounds.end &&
          bounds.end <= areaEnd;
 }
@@ -175,7 +177,7 @@ AddOutcome AddArrayEntry(const ProcessMemory& memory, int32_t pid, const GameArr
   // An empty array starts over at the area's first entry.
   const uint32_t begin = empty ? array.area : copy.bounds.begin;
   if (count >= array.capacity() ||
-      uint64_t{EntryAddress(begin, array, count + 1)} > uint64_t{array.area} + kTakeoverAreaSize) {
+      uint64_t{EntryAddress(begin, array, count + 1)} > uint64_t{array.area} + array.areaBytes()) {
     return outcome;
   }
   memory.WriteBytes(pid, EntryAddress(begin, array, count), EntryBytes(entry, array));

@@ -22,11 +22,14 @@ inline constexpr uint32_t kInventoryRecordField = 8;
 inline constexpr uint32_t kRegisterEntrySize = 4;
 // The end pointer follows the begin pointer.
 inline constexpr uint32_t kArrayEndField = 4;
-// Each takeover area is 0x1500 bytes: 448 inventory entries, 1344 register entries.
+// The inventory's takeover area is 0x1500 bytes: 448 entries.
 inline constexpr uint32_t kTakeoverAreaSize = 0x1500;
 // The items the inventory list offers (the catalog without its no-item row) and the monsters.
 inline constexpr int kListedItemCount = 408;
 inline constexpr int kMonsterCount = 162;
+// The register's area follows the inventory's, but the game's register holds at most one entry
+// per monster: no more than that is ever copied there or appended.
+inline constexpr int kRegisterCapacity = kMonsterCount;
 // The monster-register switch: the byte after the magic-sword screen flag. 0 off, 1 on.
 inline constexpr uint32_t kRegisterSwitchAfterSwordFlag = 1;
 
@@ -35,8 +38,10 @@ struct GameArray {
   uint32_t vector = 0;     // the begin pointer; the end pointer follows
   uint32_t area = 0;       // the takeover area
   uint32_t entrySize = 0;  // 12 for the inventory, 4 for the register
+  int entries = 0;         // entries the area takes: 448 for the inventory, 162 for the register
   // Entries that fit the area. More than that is never copied or appended.
-  int capacity() const { return static_cast<int>(kTakeoverAreaSize / entrySize); }
+  int capacity() const { return entries; }
+  uint32_t areaBytes() const { return static_cast<uint32_t>(entries) * entrySize; }
   bool hasCount() const { return entrySize == kInventoryEntrySize; }
 };
 GameArray InventoryArray(const GameAddressTable& table);

@@ -31,7 +31,6 @@ constexpr CountButton kCountButtons[] = {
 };
 const QString kInitialNumber = QStringLiteral("99");
 constexpr int kMonsterRowsWhenAllHeld = kMonsterCount + 1;
-constexpr int kItemRowsWhenAllHeld = kListedItemCount + 1;
 
 // Tells the group when an editor opens on a cell and when its text is committed: the user's
 // edits only, never the texts the program shows.
@@ -200,7 +199,8 @@ void QuantityGroup::walkItems(bool setHeld) {
   ArrayCopy copy;
   // A takeover that failed leaves nothing to append to.
   if (!inventory_->openItemAdding(&copy)) return;
-  if (grid_.rowCount() != kItemRowsWhenAllHeld) {
+  // Rows stand for unknown ids too: whether all is held is a matter of the catalog's ids.
+  if (!HoldsEveryCatalogId(copy.entries, inventory_->itemList().ids())) {
     const int32_t value = number();
     const auto steps = WalkItemCatalog(context_.memory, context_.game.gamePid, context_.game.table,
                                        inventory_->itemList().ids(), value, setHeld, copy);

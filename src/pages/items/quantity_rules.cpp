@@ -1,5 +1,8 @@
 #include "pages/items/quantity_rules.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
 #include "pages/items/level_table_rules.h"
@@ -30,7 +33,9 @@ std::optional<RowTargets> TargetsOf(const ProcessMemory& memory, const GameLink&
                       ArrayEntryCount(bounds, array)};
   }
   if (mode == GridMode::LevelRows) {
-    return RowTargets{LevelTableAddress(memory, game), kLevelEntrySize, kLevelTableEntries};
+    const auto table = CheckedLevelTableAddress(memory, game);
+    if (!table) return std::nullopt;
+    return RowTargets{*table, kLevelEntrySize, kLevelTableEntries};
   }
   return std::nullopt;
 }
@@ -62,6 +67,14 @@ std::vector<int> SetListedValues(const ProcessMemory& memory, const GameLink& ga
     written.push_back(row);
   }
   return written;
+}
+
+bool HoldsEveryCatalogId(const std::vector<ArrayEntry>& entries,
+                         const std::vector<int32_t>& catalogIds) {
+  std::unordered_set<int32_t> held;
+  for (const ArrayEntry& entry : entries) held.insert(entry.id);
+  return std::all_of(catalogIds.begin(), catalogIds.end(),
+                     [&](int32_t id) { return held.count(id) != 0; });
 }
 
 std::vector<CatalogWalkStep> WalkItemCatalog(const ProcessMemory& memory, int32_t pid,

@@ -33,6 +33,11 @@ std::optional<uint32_t> GridRowTarget(const ProcessMemory& memory, const GameLin
 std::vector<int> SetListedValues(const ProcessMemory& memory, const GameLink& game, GridMode mode,
                                  int rowCount, int32_t value);
 
+// True when every id of the catalog is held by some entry. Entries of ids the catalog does not
+// know do not count, so the number of entries (or of grid rows) cannot tell.
+bool HoldsEveryCatalogId(const std::vector<ArrayEntry>& entries,
+                         const std::vector<int32_t>& catalogIds);
+
 // One catalog row of a walk over the item catalog and what became of it.
 struct CatalogWalkStep {
   int catalogRow = 0;

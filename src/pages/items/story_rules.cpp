@@ -26,18 +26,35 @@ bool IsSideStory(int sideStory) {
 
 }  // namespace
 
-uint32_t StoryRecordAddress(const ProcessMemory& memory, const GameLink& game, int record) {
-  const auto block =
-      static_cast<uint32_t>(memory.ReadInt32(game.gamePid, game.table.storyProgress));
-  return block + kStoryRecordsBegin + static_cast<uint32_t>(record) * kStoryRecordStride;
+std::optional<uint32_t> StoryRecordAddress(const ProcessMemory& memory, const GameLink& game,
+                                           int record) {
+  const auto block = ReadCheckedWord(memory, game.gamePid, game.table.storyProgress);
+  if (!block) return std::nullopt;
+  return *block + kStoryRecordsBegin + static_cast<uint32_t>(record) * kStoryRecordStride;
 }
 
+namespace {
+
+void WriteStoryRecord(const ProcessMemory& memory, const GameLink& game, int record,
+                      int32_t value) {
+  if (const auto address = StoryRecordAddress(memory, game, record)) {
+    memory.WriteInt32(game.gamePid, *address, value);
+  }
+}
+
+int32_t ReadStoryRecord(const ProcessMemory& memory, const GameLink& game, int record) {
+  const auto address = StoryRecordAddress(memory, game, record);
+  return address ? memory.ReadInt32(game.gamePid, *address) : -1;
+}
+
+}  // namespace
+
 void SetStoryPoint(const ProcessMemory& memory, const GameLink& game, int32_t code) {
-  memory.WriteInt32(game.gamePid, StoryRecordAddress(memory, game, 0), code);
+  WriteStoryRecord(memory, game, 0, code);
 }
 
 int32_t ReadStoryPoint(const ProcessMemory& memory, const GameLink& game) {
-  return memory.ReadInt32(game.gamePid, StoryRecordAddress(memory, game, 0));
+  return ReadStoryRecord(memory, game, 0);
 }
 
 std::optional<int> FindStoryPointRow(int32_t point, std::span<const int32_t> codes) {
@@ -73,7 +90,7 @@ std::optional<int> StageEntryOf(int sideStory, int32_t stage,
 
 int32_t ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory) {
   if (!IsSideStory(sideStory)) return -1;
-  return memory.ReadInt32(game.gamePid, StoryRecordAddress(memory, game, sideStory + 1));
+  return ReadStoryRecord(memory, game, sideStory + 1);
 }
 
 void SetSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory,
@@ -81,11 +98,9 @@ void SetSideStoryStage(const ProcessMemory& memory, const GameLink& game, int si
   if (!IsSideStory(sideStory)) return;
   const Ending* ending = entry.ending ? EndingOf(sideStory) : nullptr;
   if (ending) {
-    memory.WriteInt32(game.gamePid, StoryRecordAddress(memory, game, ending->otherSideStory + 1),
-                      0);
-    memory.WriteInt32(game.gamePid, StoryRecordAddress(memory, game, sideStory + 1),
-                      kSideStoryEnded);
+    WriteStoryRecord(memory, game, ending->otherSideStory + 1, 0);
+    WriteStoryRecord(memory, game, sideStory + 1, kSideStoryEnded);
     return;
   }
-  memory.WriteInt32(game.gamePid, StoryRecordAddress(memory, game, sideStory + 1), entry.value);
+  WriteStoryRecord(memory, game, sideStory + 1, entry.value);
 }

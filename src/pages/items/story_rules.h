@@ -21,10 +21,12 @@ inline constexpr int kSideStoryCount = 52;
 inline constexpr int32_t kSideStoryEnded = -1;
 
 // The address of story record `record` (0 = main story, r + 1 = side story r), through the
-// game's pointer read now.
-uint32_t StoryRecordAddress(const ProcessMemory& memory, const GameLink& game, int record);
+// game's pointer read now; none when the pointer cannot be read (nothing is written then).
+std::optional<uint32_t> StoryRecordAddress(const ProcessMemory& memory, const GameLink& game,
+                                           int record);
 
-// Writes the main-story point.
+// Writes the main-story point. Reads give -1 and writes go nowhere when the pointer cannot be
+// read.
 void SetStoryPoint(const ProcessMemory& memory, const GameLink& game, int32_t code);
 int32_t ReadStoryPoint(const ProcessMemory& memory, const GameLink& game);
 
@@ -46,7 +48,8 @@ std::vector<StageEntry> StageEntries(int sideStory, int32_t stageCount);
 
 // The picker entry that shows a stored stage: the stage itself, or the ending entry for -1 on
 // side stories 0 and 1; none for a value the picker has no entry for.
-std::optional<int> StageEntryOf(int sideStory, int32_t stage, const std::vector<StageEntry>& entries);
+std::optional<int> StageEntryOf(int sideStory, int32_t stage,
+                                const std::vector<StageEntry>& entries);
 
 int32_t ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory);
 

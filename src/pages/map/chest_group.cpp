@@ -162,6 +162,18 @@ void ChestGroup::buildControls() {
   for (QComboBox* picker : itemPickers_) picker->setEnabled(false);
 }
 
+void ChestGroup::showNoChest() {
+  kindLabel_->setText(kNoMoreChestsText);
+  for (QComboBox* picker : itemPickers_) {
+    picker->setCurrentIndex(-1);
+    picker->setEnabled(false);
+  }
+  money_->showText(QString());
+  money_->setEnabled(false);
+  element_->setCurrentIndex(-1);
+  element_->setEnabled(false);
+}
+
 void ChestGroup::clickNextChest(MapTable table) {
   if (!shared_->attached()) return;
   std::optional<ExaminedSlot> examined;
@@ -170,7 +182,7 @@ void ChestGroup::clickNextChest(MapTable table) {
       [](const SlotView& slot) { return IsChest(slot.kind); }, &examined);
   shared_->showExamined(examined);
   if (!chest) {
-    kindLabel_->setText(kNoMoreChestsText);
+    showNoChest();
     shared_->sounds().PlayOff();
     return;
   }

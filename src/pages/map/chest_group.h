@@ -47,6 +47,8 @@ class ChestGroup : public QGroupBox {
  private:
   void buildControls();
   void showChest(const SlotView& chest);
+  // After a scan that found nothing: every editor empty and disabled.
+  void showNoChest();
   void selectItem(QComboBox* picker, int32_t id);
   bool hasChest() const { return cursor_.hasCurrent; }
 

@@ -112,7 +112,7 @@ void ExitGroup::buildControls() {
 void ExitGroup::showLeaderPosition(const LeaderPosition& position) {
   shared_->setLeader(LeaderPlace{position.actor, position.coordinates});
   for (size_t axis = 0; axis < 3; ++axis) {
-    coordinates_[axis]->showText(QString::number(static_cast<double>(position.xyz[axis])));
+    coordinates_[axis]->showText(ShortestFloatText(position.xyz[axis]));
   }
 }
 
@@ -148,11 +148,13 @@ void ExitGroup::clickMove(MoveDirection direction) {
 void ExitGroup::clickSaveCoordinates() {
   if (!shared_->attached()) return;
   for (size_t axis = 0; axis < 3; ++axis) saved_[axis]->showText(coordinates_[axis]->text());
+  coordinatesSaved_ = true;
   shared_->sounds().PlayOn();
 }
 
 void ExitGroup::clickRestoreCoordinates() {
-  if (!shared_->attached()) return;
+  // Nothing saved yet: the empty boxes are no place to send the leader to.
+  if (!shared_->attached() || !coordinatesSaved_) return;
   if (shared_->leader()) {
     std::array<int32_t, 3> xyz{};
     for (size_t axis = 0; axis < 3; ++axis) xyz[axis] = BoxNumber(saved_[axis]->text());
@@ -163,9 +165,11 @@ void ExitGroup::clickRestoreCoordinates() {
 
 void ExitGroup::clickToggleMapLayer() {
   if (!shared_->attached()) return;
-  const LayerToggle toggle = ToggleMapLayer(shared_->memory(), shared_->game());
-  layer_->setText(kLayerCaption + QString::number(toggle.written));
-  if (toggle.wasOn) {
+  const std::optional<LayerToggle> toggle = ToggleMapLayer(shared_->memory(), shared_->game());
+  // A layer that could not be read was not switched: the caption stays, no sound.
+  if (!toggle) return;
+  layer_->setText(kLayerCaption + QString::number(toggle->written));
+  if (toggle->wasOn) {
     shared_->sounds().PlayOff();
   } else {
     shared_->sounds().PlayOn();

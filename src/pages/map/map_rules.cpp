@@ -69,7 +69,6 @@ std::optional<SlotView> StepCursor(const ProcessMemory& memory, const GameLink& 
                                    const std::function<bool(const SlotView&)>& visit,
                                    std::optional<ExaminedSlot>* examined) {
   const int last = LastSlot(table);
-  cursor.hasCurrent = true;
   if (cursor.nextSlot <= 0 || cursor.nextSlot > last) {
     cursor.nextSlot = 0;
     cursor.current = MapTableStart(game, table);
@@ -81,10 +80,15 @@ std::optional<SlotView> StepCursor(const ProcessMemory& memory, const GameLink& 
     if (examined) *examined = ExaminedSlot{view.address, view.kind};
     cursor.current = view.address;
     cursor.nextSlot = i + 1;
-    if (visit(view)) return view;
+    if (visit(view)) {
+      cursor.hasCurrent = true;
+      return view;
+    }
   }
   cursor.nextSlot = 0;
   cursor.current = MapTableStart(game, table);
+  // The table start is no object the list found: the editors have nothing to write to.
+  cursor.hasCurrent = false;
   return std::nullopt;
 }
 
@@ -235,10 +239,11 @@ void RestoreCoordinates(const ProcessMemory& memory, const GameLink& game,
 
 // --- The map layer. ----------------------------------------------------------------------------
 
-LayerToggle ToggleMapLayer(const ProcessMemory& memory, const GameLink& game) {
-  const int32_t before = memory.ReadInt32(game.gamePid, game.table.mapLayer);
+std::optional<LayerToggle> ToggleMapLayer(const ProcessMemory& memory, const GameLink& game) {
+  const auto before = ReadCheckedWord(memory, game.gamePid, game.table.mapLayer);
+  if (!before) return std::nullopt;
   LayerToggle toggle;
-  toggle.wasOn = before != 0;
+  toggle.wasOn = *before != 0;
   toggle.written = toggle.wasOn ? 0 : 1;
   memory.WriteInt32(game.gamePid, game.table.mapLayer, toggle.written);
   return toggle;

@@ -60,7 +60,9 @@ uint32_t MapObjectAddress(const GameLink& game, MapTable table, int slot);
 struct ObjectCursor {
   int nextSlot = 0;
   uint32_t current = 0;
-  bool hasCurrent = false;  // a step has run; editors write to `current` only then
+  // The last step found an object; editors write to `current` only then. A scan that finds
+  // nothing clears it until the next object is found.
+  bool hasCurrent = false;
 };
 
 // What a step looked at last, for the "内存地址" and "元件代码" boxes.
@@ -79,9 +81,9 @@ struct SlotView {
 // The stepping of every "next" button. Examines the slots from the cursor's next slot up to
 // the table's last one; `visit` decides for each (kind already read) whether the step stops
 // there. On a stop the slot becomes current and the next slot follows it; when the scan runs
-// past the last slot the cursor starts over (next slot 0, current = table start) and the
-// result is none. `examined` receives the last slot looked at, if any.
-// A cursor beyond the table's last slot (the shared chest cursor after an outdoor step) starts
+// past the last slot the cursor starts over (next slot 0, current = table start, no current
+// object for the editors) and the result is none. `examined` receives the last slot looked at, if
+// any. A cursor beyond the table's last slot (the shared chest cursor after an outdoor step) starts
 // over at slot 0.
 std::optional<SlotView> StepCursor(const ProcessMemory& memory, const GameLink& game,
                                    MapTable table, ObjectCursor& cursor,
@@ -157,12 +159,12 @@ void RestoreCoordinates(const ProcessMemory& memory, const GameLink& game,
 // --- The map layer. ----------------------------------------------------------------------------
 
 // Reads the layer and writes 1 if it was 0, else 0. Returns the value written and whether the
-// layer was non-zero before.
+// layer was non-zero before; none, and nothing written, when the layer cannot be read.
 struct LayerToggle {
   int32_t written = 0;
   bool wasOn = false;
 };
-LayerToggle ToggleMapLayer(const ProcessMemory& memory, const GameLink& game);
+std::optional<LayerToggle> ToggleMapLayer(const ProcessMemory& memory, const GameLink& game);
 
 // --- Map elements. -----------------------------------------------------------------------------
 

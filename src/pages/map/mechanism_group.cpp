@@ -73,6 +73,11 @@ void MechanismGroup::clickNextMechanism() {
       [](const SlotView& slot) { return IsMechanism(slot.kind); }, &examined);
   shared_->showExamined(examined);
   if (!mechanism) {
+    // The cursor has no mechanism now: the editors show none and take no edit.
+    opener_->setCurrentIndex(-1);
+    count_->showText(QString());
+    opener_->setEnabled(false);
+    count_->setEnabled(false);
     shared_->sounds().PlayOff();
     return;
   }

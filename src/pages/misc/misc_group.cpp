@@ -12,6 +12,7 @@
 #include "pages/misc/registry_group.h"
 #include "shell/box_number.h"
 #include "shell/gbk_text.h"
+#include "shell/line_breaks.h"
 #include "shell/lock_switch.h"
 #include "shell/value_box.h"
 
@@ -230,11 +231,23 @@ void MiscGroup::clickMenuIcon() {
 
 void MiscGroup::readDialogue() {
   const DialogueReading reading = ReadCurrentDialogue(context_.memory, context_.game);
-  dialogueText_->setPlainText(GbkToQString(reading.text));
+  const QString text = GbkToQString(reading.text);
+  dialogueRoom_ = reading.room;
+  dialogueBreaks_ = LineBreaksOf(text);
+  dialogueText_->setPlainText(text);
+  dialogueText_->setToolTip(QString());
   dialogueLength_->showValue(reading.length);
 }
 
 void MiscGroup::saveDialogue() {
-  SaveCurrentDialogue(context_.memory, context_.game, QStringToGbk(dialogueText_->toPlainText()),
-                      BoxNumber(dialogueLength_->text()));
+  // Without a text read there is no knowing how much the game's buffer holds.
+  if (!dialogueRoom_) return;
+  const std::string text =
+      QStringToGbk(WithLineBreaks(dialogueText_->toPlainText(), dialogueBreaks_));
+  const bool cut = SaveCurrentDialogue(context_.memory, context_.game, text,
+                                       BoxNumber(dialogueLength_->text()), *dialogueRoom_);
+  dialogueText_->setToolTip(
+      cut ? QStringLiteral("文本长于读取时的原文（%1 字节），超出的部分没有保存")
+                .arg(*dialogueRoom_)
+          : QString());
 }

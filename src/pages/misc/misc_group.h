@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QStringList>
 #include <array>
+#include <optional>
 
 #include "pages/misc/misc_rules.h"
 #include "shell/editor_context.h"
@@ -64,4 +66,8 @@ class MiscGroup : public QGroupBox {
   LockSwitch* cursorLock_ = nullptr;
   ValueBox* dialogueLength_ = nullptr;
   QPlainTextEdit* dialogueText_ = nullptr;
+  // What "读取当前对话" found: the room the game's text took (none before a read, or when the
+  // text could not be read) and its line breaks, which the text box does not keep.
+  std::optional<size_t> dialogueRoom_;
+  QStringList dialogueBreaks_;
 };

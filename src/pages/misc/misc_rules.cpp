@@ -335,13 +335,19 @@ DialogueReading ReadCurrentDialogue(const ProcessMemory& memory, const GameLink&
   const int32_t pid = game.gamePid;
   const uint32_t current = Table(game).currentDialogue;
   DialogueReading reading;
-  reading.text = memory.ReadRegionText(pid, Pointer(memory, game, current));
+  const std::optional<uint32_t> text = ReadCheckedWord(memory, pid, current);
+  if (text) reading.text = memory.ReadRegionText(pid, *text);
   reading.length = memory.ReadInt32(pid, current + L::kDialogueLength);
+  // An empty text is room for its zero byte only; a text that could not be read is no room.
+  char first;
+  if (text && memory.ReadBlock(pid, *text, &first, 1)) reading.room = reading.text.size();
   return reading;
 }
 
-void SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
-                         int32_t length) {
-  const std::string_view kept = GbkCut(text, static_cast<size_t>(std::max(length, 0)));
+bool SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
+                         int32_t length, size_t room) {
+  const std::string_view asked = GbkCut(text, static_cast<size_t>(std::max(length, 0)));
+  const std::string_view kept = GbkCut(asked, room);
   memory.WriteText(game.gamePid, Pointer(memory, game, Table(game).currentDialogue), kept);
+  return kept.size() < asked.size();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -197,9 +198,14 @@ MiscReading ReadMiscPage(const ProcessMemory& memory, const GameLink& game);
 struct DialogueReading {
   std::string text;    // GBK, up to its zero byte
   int32_t length = 0;  // the game's own byte count
+  // The bytes the game's text took before its zero byte, when it could be read: all the room a
+  // save may be sure the game's buffer has. None when the text could not be read.
+  std::optional<size_t> room;
 };
 DialogueReading ReadCurrentDialogue(const ProcessMemory& memory, const GameLink& game);
 // Writes the first `length` bytes of `text` (GBK; a two-byte character is never cut in half)
-// and a zero byte over the current dialogue. The game's length field stays as it is.
-void SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
-                         int32_t length);
+// and a zero byte over the current dialogue, never more text than `room` bytes (the text's size
+// when it was read), so that the write stays inside what the game's text held. The game's
+// length field stays as it is. True when `room` cut the text.
+bool SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
+                         int32_t length, size_t room);

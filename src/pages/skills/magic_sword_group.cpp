@@ -112,9 +112,11 @@ void MagicSwordGroup::reload() {
   const int entry =
       catalogs_.magicSwordSkills()->findId(reading.skill, 0, kLastSwordSkillEntrySearched);
   if (entry >= 0) skillSelector_->setCurrentIndex(entry);
-  // The element is taken from the game once; afterwards the selector keeps what it shows.
-  if (elementSelector_->currentIndex() < 0 && reading.element < kSwordElementCount) {
-    elementSelector_->setCurrentIndex(reading.element);
+  // The element is taken from the game once; afterwards the selector keeps what it shows. Only a
+  // value read from an attached game counts: a failed read is no element.
+  if (elementSelector_->currentIndex() < 0 && context_.game.gamePid > 0 && reading.element &&
+      *reading.element < kSwordElementCount) {
+    elementSelector_->setCurrentIndex(*reading.element);
   }
   swordScreenBox_->setChecked(reading.swordScreen);
   flyingScreenBox_->setChecked(reading.flyingScreen);

@@ -22,7 +22,8 @@ class MagicSwordGroup : public QGroupBox {
                   QWidget* parent = nullptr);
 
   // "重读魔剑技": shows the sword's skill, forms and screen flags; the element only the first
-  // time (afterwards the selector keeps what it shows). No sound.
+  // time it is read from an attached game (afterwards the selector keeps what it shows). No
+  // sound.
   void reload();
   // The click actions of "魔剑界面开启" and "御剑界面开启"; the hotkeys run them too.
   void clickSwordScreen();

@@ -38,7 +38,7 @@ MagicSwordReading ReadMagicSword(const ProcessMemory& memory, const GameLink& ga
   const int32_t pid = game.gamePid;
   MagicSwordReading reading;
   reading.skill = memory.ReadInt32(pid, at.skill);
-  reading.element = memory.ReadByte(pid, at.element);
+  if (uint8_t element; memory.ReadBlock(pid, at.element, &element, 1)) reading.element = element;
   reading.swordScreen = memory.ReadByte(pid, at.swordScreen) != 0;
   reading.flyingScreen = memory.ReadByte(pid, at.flyingScreen) != 0;
   unsigned char forms[kFormBytes] = {};

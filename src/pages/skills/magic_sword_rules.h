@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct GameLink;
 class ProcessMemory;
@@ -51,7 +52,7 @@ FormBoxes FormBoxesOf(const FormBytes& bytes);
 
 struct MagicSwordReading {
   int32_t skill = -1;
-  uint8_t element = 0;
+  std::optional<uint8_t> element;  // none when it could not be read
   bool swordScreen = false;
   bool flyingScreen = false;
   std::array<FormBoxes, kSwordElementCount> forms{};

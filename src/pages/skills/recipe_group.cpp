@@ -56,9 +56,10 @@ const CatalogListModel& RecipeGroup::modelOf(RecipeField field) const {
 void RecipeGroup::readRecipe(int row) {
   if (context_.game.gamePid <= 0 || row < 0 || row >= kRecipeCount) return;
   for (QComboBox* picker : pickers_) picker->setEnabled(true);
-  const uint32_t recipe = RecipeAddress(context_.memory, context_.game, row);
-  recipe_ = recipe;
-  const auto ids = ReadRecipe(context_.memory, context_.game.gamePid, recipe);
+  // A recipe whose place cannot be read is kept nowhere: the pickers then write nothing.
+  recipe_ = RecipeAddress(context_.memory, context_.game, row);
+  if (!recipe_) return;
+  const auto ids = ReadRecipe(context_.memory, context_.game.gamePid, *recipe_);
   for (int f = 0; f < kRecipeFieldCount; ++f) {
     // Every row compared, the last equal one wins; an id in no row leaves the picker alone.
     const CatalogListModel& items = modelOf(static_cast<RecipeField>(f));

@@ -23,11 +23,13 @@ QString SynthesisProductName(int product) {
   return QString::fromUtf8(kProductNames[product]);
 }
 
-uint32_t RecipeAddress(const ProcessMemory& memory, const GameLink& game, int row) {
+std::optional<uint32_t> RecipeAddress(const ProcessMemory& memory, const GameLink& game, int row) {
   const int32_t pid = game.gamePid;
-  const auto owner = static_cast<uint32_t>(memory.ReadInt32(pid, game.table.synthesisTable));
-  const auto table = static_cast<uint32_t>(memory.ReadInt32(pid, owner + kRecipeOwnerField));
-  return table + kFirstRecipe + static_cast<uint32_t>(row) * kRecipeStride;
+  const auto owner = ReadCheckedWord(memory, pid, game.table.synthesisTable);
+  if (!owner) return std::nullopt;
+  const auto table = ReadCheckedWord(memory, pid, *owner + kRecipeOwnerField);
+  if (!table) return std::nullopt;
+  return *table + kFirstRecipe + static_cast<uint32_t>(row) * kRecipeStride;
 }
 
 std::array<int32_t, kRecipeFieldCount> ReadRecipe(const ProcessMemory& memory, int32_t pid,

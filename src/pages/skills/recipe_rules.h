@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -26,9 +27,9 @@ uint32_t RecipeFieldOffset(RecipeField field);
 // head the rows of the skills group's "合成" view. Our own names.
 QString SynthesisProductName(int product);
 
-// Where recipe `row` lies now (the two pointers are read afresh). A pointer that cannot be read
-// counts as -1, as any failed read, and the address then leads nowhere: reads there fail.
-uint32_t RecipeAddress(const ProcessMemory& memory, const GameLink& game, int row);
+// Where recipe `row` lies now (the two pointers are read afresh). None when either pointer
+// cannot be read: an address built from a failed read must never be written to.
+std::optional<uint32_t> RecipeAddress(const ProcessMemory& memory, const GameLink& game, int row);
 
 // The four ids of the recipe at `recipe`; -1 where a read failed.
 std::array<int32_t, kRecipeFieldCount> ReadRecipe(const ProcessMemory& memory, int32_t pid,

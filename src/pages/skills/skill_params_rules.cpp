@@ -17,12 +17,12 @@ constexpr const char* kRanges[] = {"敌单", "我单", "我全", "敌单", "敌�
 constexpr const char* kAmountKinds[] = {"数  值", "百分比", "？？？", "永  久"};
 constexpr const char* kStateActions[] = {"无", "加", "解"};
 constexpr const char* kLevels[] = {"0级", "1级", "2级", "3级", "4级"};
-// The special behaviour codes the game knows; the captions are our own names for the kinds of
-// attack that use them.
+// The special behaviour codes the game knows. What each code does in the game has not been
+// established, so each is named by its code alone.
 constexpr rf::DataEntry kSpecials[] = {
-    {"通常模式", 0}, {"连击式", 1},  {"吸精式", 16}, {"吸气式", 17}, {"吸神式", 18},
-    {"破防式", 19},  {"乱舞式", 25}, {"飞刃式", 26}, {"贯穿式", 27}, {"横扫式", 28},
-    {"震地式", 29},  {"回旋式", 30}, {"绝杀式", 31}};
+    {"通常模式", 0}, {"特殊1", 1},   {"特殊16", 16}, {"特殊17", 17}, {"特殊18", 18},
+    {"特殊19", 19},  {"特殊25", 25}, {"特殊26", 26}, {"特殊27", 27}, {"特殊28", 28},
+    {"特殊29", 29},  {"特殊30", 30}, {"特殊31", 31}};
 
 constexpr const char* kKindNames[] = {"精数值", "气数值", "神数值", "武数值", "防数值", "速数值",
                                       "运数值", "水数值", "火数值", "风数值", "雷数值", "土数值"};

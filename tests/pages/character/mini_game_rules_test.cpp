@@ -75,6 +75,23 @@ TEST_F(MiniGameRulesTest, TheBoatLockLiftsALifeBelow1000AndLeavesAHigherOneAlone
   EXPECT_TRUE(g.fake.writes().empty());
 }
 
+TEST_F(MiniGameRulesTest, TheAppraisalSwitchIsOneByteAndLeavesThePawnshopInvestmentAlone) {
+  // The pawnshop investment begins three bytes after the switch; 3000 has a low byte of 0xB8.
+  constexpr uint32_t kInvestment = FakeMiniGame::kAppraisalSwitch + 3;
+  g.fake.Poke32(kInvestment, 3000);
+  EXPECT_EQ(ReadMiniGames(g.memory, g.game).appraisalOn, false);
+  EXPECT_TRUE(ToggleAppraisal(g.memory, g.game));
+  EXPECT_EQ(g.fake.Peek8(FakeMiniGame::kAppraisalSwitch), 1);
+  EXPECT_EQ(ReadMiniGames(g.memory, g.game).appraisalOn, true);
+  EXPECT_FALSE(ToggleAppraisal(g.memory, g.game));
+  EXPECT_EQ(g.fake.Peek8(FakeMiniGame::kAppraisalSwitch), 0);
+  EXPECT_EQ(g.fake.Peek32(kInvestment), 3000);
+  for (const auto& write : g.fake.writes()) {
+    EXPECT_EQ(write.address, FakeMiniGame::kAppraisalSwitch);
+    EXPECT_EQ(write.bytes.size(), 1u);
+  }
+}
+
 TEST_F(MiniGameRulesTest, TheRefreshReadsTheTimesOutsideBattleAndTheSwordInBattleWritingNothing) {
   g.fake.Poke32(FakeMiniGame::kBoat + 0x15C, 700);
   g.fake.PokeFloat(FakeMiniGame::kInfiltration, 12.5f);

@@ -118,10 +118,13 @@ TEST_F(InventoryGroupTest, SearchFindsTheNextMatchAndWrapsToRowZero) {
   ASSERT_GE(unique, 0);
   inventory.searchBox()->setText(ItemName(unique));
   list()->setCurrentRow(unique);
+  sounds.Clear();
   QTest::mouseClick(inventory.button("搜索"), Qt::LeftButton);
   EXPECT_EQ(list()->currentRow(), 0);
   inventory.findNextItem();
   EXPECT_EQ(list()->currentRow(), unique == 0 ? 0 : unique);
+  // Every search ends with the sound, whether it found a row or wrapped to row 0.
+  EXPECT_EQ(sounds.played(), (std::vector<Sound>{Sound::On, Sound::On}));
 
   // The mark is part of the row text: searching for it walks the held rows.
   Activate(10);

@@ -176,6 +176,29 @@ TEST_F(InventoryRulesTest, RegisterEntriesAreBareIdsInTheirOwnArea) {
   EXPECT_EQ(game.fake.Peek32(G::kInventoryBegin), static_cast<int32_t>(G::kHeapInventory));
 }
 
+TEST_F(InventoryRulesTest, TheRegisterTakesAtMostOneEntryPerMonster) {
+  // 163 ids in the game's storage: more than the register's area is for.
+  std::vector<int32_t> tooMany;
+  for (int i = 0; i < 163; ++i) tooMany.push_back(1000 + i);
+  game.SetRegister(G::kHeapRegister, tooMany);
+  game.fake.ClearWrites();
+  EXPECT_FALSE(TakeArrayOver(game.memory, G::kPid, monsters()).has_value());
+  ArrayCopy walk;
+  EXPECT_EQ(AddArrayEntry(game.memory, G::kPid, monsters(), {7, 0, 0}, walk).result,
+            AddResult::Refused);
+  EXPECT_TRUE(game.fake.writes().empty());
+
+  // 162 ids in the area: full, the next monster is refused and nothing past it is written.
+  tooMany.pop_back();
+  game.SetRegister(G::kRegisterArea, tooMany);
+  game.fake.ClearWrites();
+  ArrayCopy full;
+  EXPECT_EQ(AddArrayEntry(game.memory, G::kPid, monsters(), {7, 0, 0}, full).result,
+            AddResult::Refused);
+  EXPECT_TRUE(game.fake.writes().empty());
+  EXPECT_EQ(game.fake.Peek32(G::kRegisterEnd), static_cast<int32_t>(G::kRegisterArea + 162 * 4));
+}
+
 TEST_F(InventoryRulesTest, EmptyingWritesTheBeginIntoTheEndAndNothingWhenTheBeginIsUnreadable) {
   game.SetInventory(G::kInventoryArea, {{1001, 3, G::Record(0)}});
   EXPECT_TRUE(EmptyArray(game.memory, G::kPid, inventory()));

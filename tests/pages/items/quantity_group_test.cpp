@@ -109,6 +109,27 @@ TEST_F(QuantityGroupTest, AllItemsOnAnEmptyInventoryHoldsEveryItemAtTheNumber) {
   EXPECT_EQ(game.Inventory()[0].count, 99);
 }
 
+// 408 entries, one of them an id no catalog row has: the grid has a row for each, yet the last
+// catalog item is not held, and both walks must add it.
+TEST_F(QuantityGroupTest, AnUnknownIdDoesNotCountAsAHeldCatalogItem) {
+  for (const bool all : {true, false}) {
+    SCOPED_TRACE(all);
+    std::vector<Item> held;
+    for (int r = 0; r < 407; ++r) held.push_back({ItemId(r), 1, G::Record(r)});
+    held.push_back({999999, 1, G::Record(0)});
+    game.SetInventory(G::kInventoryArea, held);
+    if (all) {
+      quantities.setAllItems();
+    } else {
+      quantities.addMissingItems();
+    }
+    const auto items = game.Inventory();
+    ASSERT_EQ(items.size(), 409u);
+    EXPECT_EQ(items[408], (Item{ItemId(407), 99, G::Record(407)}));
+    EXPECT_EQ(items[0].count, all ? 99 : 1);
+  }
+}
+
 TEST_F(QuantityGroupTest, AllItemsSetsHeldCountsAndMissingItemsKeepsThem) {
   for (const bool all : {true, false}) {
     SCOPED_TRACE(all);

@@ -19,6 +19,7 @@
 #include "pages/map/mechanism_group.h"
 #include "pages/map/save_point_group.h"
 #include "recording_prompt_sounds.h"
+#include "shell/box_number.h"
 #include "shell/catalog_list_model.h"
 #include "shell/catalog_models.h"
 #include "shell/lock_switch.h"
@@ -156,10 +157,58 @@ TEST_F(MapGroupsTest, ABigChestShowsItsItemsAndElementAndAnUnknownIdLeavesThePic
   EXPECT_EQ(chests->elementPicker()->currentIndex(), 3);
   EXPECT_FALSE(chests->moneyBox()->isEnabled());
 
-  game.fake.Poke32(G::Outdoor(2, G::kItems + 8), 77777);  // no catalog row has it
-  chests->clickNextChest(MapTable::Outdoor);              // the end of the list
+  // The next big chest holds an id no catalog row has as its third item.
+  game.Place(G::Outdoor(7), 26);
+  game.fake.Poke32(G::Outdoor(7, G::kItems + 8), 77777);
   chests->clickNextChest(MapTable::Outdoor);
+  EXPECT_EQ(chests->cursor().nextSlot, 8);
   EXPECT_EQ(chests->itemPicker(2)->currentIndex(), 12);
+}
+
+// After "物品已完" the cursor stands on the table start, which is no chest: the editors show
+// nothing and write nothing, Shift+Q included, until the next chest is found.
+TEST_F(MapGroupsTest, AfterTheLastChestTheEditorsShowAndWriteNothing) {
+  game.Place(G::Outdoor(0), 7);  // whatever lies in slot 0
+  game.Place(G::Outdoor(2), 26);
+  game.fake.Poke32(G::Outdoor(2, G::kItems), Catalogs().itemsWithNoItem()->idAt(10));
+  game.fake.Poke32(G::Outdoor(2, G::kMoney), 500);
+  chests->clickNextChest(MapTable::Outdoor);
+  chests->clickNextChest(MapTable::Outdoor);
+  ASSERT_EQ(chests->kindLabel()->text(), "物品已完");
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(chests->itemPicker(k)->currentIndex(), -1) << k;
+    EXPECT_FALSE(chests->itemPicker(k)->isEnabled()) << k;
+  }
+  EXPECT_EQ(chests->elementPicker()->currentIndex(), -1);
+  EXPECT_EQ(chests->moneyBox()->text(), "");
+
+  const std::string slotZero = game.fake.PeekBytes(G::Outdoor(0), 0x100);
+  game.fake.ClearWrites();
+  emit chests->itemPicker(0)->activated(5);
+  emit chests->elementPicker()->activated(2);
+  chests->moneyBox()->applyText("99");
+  chests->clickResetCurrent();
+  EXPECT_TRUE(game.fake.writes().empty());
+  EXPECT_EQ(game.fake.PeekBytes(G::Outdoor(0), 0x100), slotZero);
+
+  chests->clickNextChest(MapTable::Outdoor);
+  emit chests->elementPicker()->activated(2);
+  EXPECT_EQ(game.fake.Peek8(G::Outdoor(2, G::kElement)), 2);
+}
+
+TEST_F(MapGroupsTest, AfterTheLastMechanismItsEditorsShowAndWriteNothing) {
+  game.Place(G::Outdoor(0), 7);
+  game.Place(G::Outdoor(4), 12);
+  game.fake.Poke32(G::Outdoor(4, G::kItems), 3);
+  mechanisms->clickNextMechanism();
+  ASSERT_EQ(mechanisms->openerPicker()->currentIndex(), 3);
+  mechanisms->clickNextMechanism();  // the end of the list
+  EXPECT_EQ(mechanisms->openerPicker()->currentIndex(), -1);
+  EXPECT_EQ(mechanisms->countBox()->text(), "");
+  game.fake.ClearWrites();
+  emit mechanisms->openerPicker()->activated(1);
+  mechanisms->countBox()->applyText("4");
+  EXPECT_TRUE(game.fake.writes().empty());
 }
 
 TEST_F(MapGroupsTest, TheEditorsWriteToTheCurrentChestOnlyOnceAStepHasRun) {
@@ -296,6 +345,27 @@ TEST_F(MapGroupsTest, SavedCoordinatesComeBackTruncated) {
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), 10.0f);
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA0)), -3.0f);
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA4)), 99.0f);
+}
+
+TEST_F(MapGroupsTest, ShownCoordinatesComeBackAsTheSameFloat) {
+  for (const float x : {123456.7f, 12.7f, -0.1f, 3.4e20f, 1e-7f}) {
+    RefreshLeader(x, 0, 0);
+    exits->clickSaveCoordinates();
+    EXPECT_EQ(BoxFloatNumber(exits->coordinateBox(Axis::X)->text()), x);
+    EXPECT_EQ(BoxFloatNumber(exits->savedBox(Axis::X)->text()), x);
+  }
+  EXPECT_EQ(exits->savedBox(Axis::X)->text(), "1e-07");
+  RefreshLeader(123456.7f, 0, 0);
+  EXPECT_EQ(exits->coordinateBox(Axis::X)->text(), "123456.7");
+}
+
+TEST_F(MapGroupsTest, RestoringBeforeAnySaveDoesNothing) {
+  RefreshLeader(10, 20, 30);
+  game.fake.ClearWrites();
+  exits->clickRestoreCoordinates();
+  EXPECT_TRUE(game.fake.writes().empty());
+  EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), 10.0f);
+  EXPECT_TRUE(sounds.played().empty());
 }
 
 TEST_F(MapGroupsTest, TheLayerButtonShowsTheLayerWritten) {

@@ -242,9 +242,10 @@ TEST_F(MapRulesTest, TheLayerToggleWritesOneOnlyAfterZero) {
   for (const auto& [before, written] :
        std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {1, 0}, {3, 0}, {-1, 0}}) {
     game.fake.Poke32(G::kMapLayer, before);
-    const LayerToggle toggle = ToggleMapLayer(memory, link);
-    EXPECT_EQ(toggle.written, written) << before;
-    EXPECT_EQ(toggle.wasOn, before != 0);
+    const std::optional<LayerToggle> toggle = ToggleMapLayer(memory, link);
+    ASSERT_TRUE(toggle.has_value()) << before;
+    EXPECT_EQ(toggle->written, written) << before;
+    EXPECT_EQ(toggle->wasOn, before != 0);
     EXPECT_EQ(game.fake.Peek32(G::kMapLayer), written);
   }
 }

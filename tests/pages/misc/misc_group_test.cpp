@@ -208,6 +208,46 @@ TEST_F(MiscGroupTest, TheRefreshLeavesTheUsersOwnSwitchesAndTheDialogueAlone) {
   EXPECT_TRUE(group.switchBox(MiscSwitch::Revive)->isChecked());
 }
 
+QPushButton* DialogueButton(MiscGroup& group, const char* caption) {
+  for (auto* button : group.findChildren<QPushButton*>()) {
+    if (button->text() == QString::fromUtf8(caption)) return button;
+  }
+  return nullptr;
+}
+
+TEST_F(MiscGroupTest, TheDialogueSaveStaysInsideTheTextAsItWasReadAndSaysWhenItCuts) {
+  QPushButton* read = DialogueButton(group, "读取当前对话");
+  QPushButton* save = DialogueButton(group, "保存");
+  ASSERT_TRUE(read && save);
+  g.SetDialogue(std::string("Good morning\0kept", 17), 99);
+  // Nothing read yet: there is no knowing how much the game's text may take.
+  group.dialogueText()->setPlainText("Hello");
+  Type(group.dialogueLengthBox(), "5");
+  g.fake.ClearWrites();
+  Click(save);
+  EXPECT_TRUE(g.fake.writes().empty());
+
+  Click(read);
+  group.dialogueText()->setPlainText("Good morning to you all");
+  Click(save);
+  EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, 18), std::string("Good morning\0kept\0", 18));
+  EXPECT_FALSE(group.dialogueText()->toolTip().isEmpty());
+  group.dialogueText()->setPlainText("Hi");
+  Click(save);
+  EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, 3), std::string("Hi\0", 3));
+  EXPECT_TRUE(group.dialogueText()->toolTip().isEmpty());
+}
+
+TEST_F(MiscGroupTest, AnUnchangedDialogueSavesTheBytesItWasReadFrom) {
+  const std::string text = "Line one\r\nLine two\r\n";
+  g.SetDialogue(text, static_cast<int32_t>(text.size()));
+  Click(DialogueButton(group, "读取当前对话"));
+  g.fake.ClearWrites();
+  Click(DialogueButton(group, "保存"));
+  ASSERT_FALSE(g.fake.writes().empty());
+  EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, text.size() + 1), text + '\0');
+}
+
 TEST_F(MiscGroupTest, ALengthOfFiveSavesOnlyTheFirstFiveBytesOfTheEditedText) {
   g.SetDialogue("Good morning", 12);
   QPushButton* read = nullptr;

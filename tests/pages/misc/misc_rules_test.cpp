@@ -279,7 +279,7 @@ TEST_F(MiscRulesTest, ReadingTheDialogueGivesItsTextAndTheGamesLength) {
 
 TEST_F(MiscRulesTest, SavingTheDialogueKeepsOnlyTheGivenLengthAndLeavesTheLengthField) {
   g.SetDialogue("Hello there", 11);
-  SaveCurrentDialogue(memory, game, "Howdy partner", 5);
+  SaveCurrentDialogue(memory, game, "Howdy partner", 5, 11);
   EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, 12), std::string("Howdy\0there", 11) + '\0');
   EXPECT_EQ(g.fake.Peek32(G::kDialogueLength), 11);
 }
@@ -293,16 +293,42 @@ TEST_F(MiscRulesTest, SavingTheDialogueNeverCutsACharacterInHalf) {
   for (const Case& c : {Case{3, "\xC4\xE3"}, Case{4, "\xC4\xE3\xBA\xC3"}, Case{0, ""}, Case{-5, ""},
                         Case{99, text}}) {
     g.SetDialogue("0123456789", 10);
-    SaveCurrentDialogue(memory, game, text, c.length);
+    SaveCurrentDialogue(memory, game, text, c.length, 10);
     EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, c.saved.size() + 1), c.saved + '\0') << c.length;
+  }
+}
+
+TEST_F(MiscRulesTest, ASaveNeverWritesPastTheTextAsItWasRead) {
+  struct Case {
+    std::string gameText;  // what the game held when it was read
+    std::string typed;
+    std::string after;  // the game's bytes after the save, terminator and what follows included
+    bool cut;
+  };
+  const std::string you = "\xC4\xE3", hao = "\xBA\xC3";  // 你, 好 in GBK
+  const Case cases[] = {
+      {"Hi", "Hello world", std::string("He\0YZ", 5), true},
+      {"Hi", "Ok", std::string("Ok\0YZ", 5), false},
+      {"", "Hello", std::string("\0YZ", 3), true},
+      {"abc", you + hao, you + std::string("\0\0YZ", 4), true},  // never half of 好
+      {"abcd", you + hao, you + hao + std::string("\0YZ", 3), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameText + " <- " + c.typed);
+    g.SetDialogue(c.gameText + std::string("\0YZ", 3), 99);
+    const DialogueReading reading = ReadCurrentDialogue(memory, game);
+    ASSERT_EQ(reading.room, c.gameText.size());
+    EXPECT_EQ(SaveCurrentDialogue(memory, game, c.typed, 99, *reading.room), c.cut);
+    EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, c.after.size()), c.after);
   }
 }
 
 TEST_F(MiscRulesTest, ADialoguePointerThatLeadsNowhereReadsEmptyAndSavesNothing) {
   g.fake.Poke32(G::kCurrentDialogue, -1);
   EXPECT_EQ(ReadCurrentDialogue(memory, game).text, "");
+  EXPECT_FALSE(ReadCurrentDialogue(memory, game).room.has_value());
   g.fake.ClearWrites();
-  SaveCurrentDialogue(memory, game, "text", 4);
+  SaveCurrentDialogue(memory, game, "text", 4, 4);
   EXPECT_TRUE(g.fake.writes().empty());
 }
 

@@ -79,6 +79,16 @@ TEST_F(SwordAndRecipeGroupsTest, AReloadFindsSwordSkillsAmongTheFirst88EntriesAn
   EXPECT_TRUE(game.fake.writes().empty());
 }
 
+TEST_F(SwordAndRecipeGroupsTest, AReloadBeforeAGameIsAttachedTakesNoElement) {
+  game.fake.Poke8(G::kSwordElement, 3);
+  game.game.gamePid = 0;
+  sword.reload();
+  EXPECT_EQ(sword.elementSelector()->currentIndex(), -1);
+  game.game.gamePid = G::kPid;
+  sword.reload();
+  EXPECT_EQ(sword.elementSelector()->currentIndex(), 3);
+}
+
 TEST_F(SwordAndRecipeGroupsTest, SelectorsAndBoxesWriteTheSword) {
   const CatalogListModel& skills = *catalogs.magicSwordSkills();
   Choose(sword.skillSelector(), 30);
@@ -184,6 +194,17 @@ TEST_F(SwordAndRecipeGroupsTest, ARecipeIsReadOnActivationAndItsPickersWriteIt) 
   Choose(recipes.picker(RecipeField::Material1), 9);
   EXPECT_EQ(game.fake.Peek32(G::Recipe(G::kRecipeTable + 0x10000, 6) + 0x104), all.idAt(9));
   EXPECT_EQ(game.fake.Peek32(recipe + 0x104), all.idAt(120));
+}
+
+TEST_F(SwordAndRecipeGroupsTest, ARecipeBehindAPointerThatCannotBeReadIsKeptNowhere) {
+  recipes.readRecipe(6);
+  ASSERT_TRUE(recipes.currentRecipe().has_value());
+  game.fake.Poke32(G::kSynthesisTable, 0x100);  // the owner now lies in no mapped memory
+  recipes.readRecipe(2);
+  EXPECT_FALSE(recipes.currentRecipe().has_value());
+  game.fake.ClearWrites();
+  Choose(recipes.picker(RecipeField::Material1), 9);
+  EXPECT_TRUE(game.fake.writes().empty());
 }
 
 TEST_F(SwordAndRecipeGroupsTest, WithoutTheGameARecipeIsNeitherReadNorWritten) {

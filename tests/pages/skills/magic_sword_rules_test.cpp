@@ -145,10 +145,9 @@ TEST_F(MagicSwordRulesTest, TheRecipeIsFoundThroughBothPointersEveryTime) {
   EXPECT_EQ(game.fake.Peek32(recipe + 0x108), 5005);
 }
 
-TEST_F(MagicSwordRulesTest, ARecipeBehindABrokenPointerReadsAsFailures) {
+TEST_F(MagicSwordRulesTest, ARecipeBehindABrokenPointerHasNoAddress) {
   game.fake.Poke32(G::kSynthesisTable, 0x100);  // an owner that leads nowhere
-  const uint32_t recipe = RecipeAddress(game.memory, game.game, 0);
-  for (int32_t id : ReadRecipe(game.memory, G::kPid, recipe)) EXPECT_EQ(id, -1);
+  EXPECT_FALSE(RecipeAddress(game.memory, game.game, 0).has_value());
 }
 
 }  // namespace

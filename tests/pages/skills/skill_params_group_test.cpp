@@ -151,7 +151,7 @@ TEST_F(SkillParamsTest, ASpecialCodeWithoutEntryKeepsTheSelection) {
   fake.Poke8(Record(1) + f::kSpecial, 25);
   fake.Poke8(Record(2) + f::kSpecial, 2);
   Choose(1);
-  EXPECT_EQ(C().selector(r::kSpecial)->currentText(), QStringLiteral("乱舞式"));
+  EXPECT_EQ(C().selector(r::kSpecial)->currentText(), QStringLiteral("特殊25"));
   Choose(2);
   EXPECT_EQ(C().selector(r::kSpecial)->currentIndex(), 6);
 }
