@@ -10,8 +10,9 @@ packages=(
   libxres-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
-  # a headless Wayland desktop with XWayland, for the test of the editor on Wayland
-  weston xwayland
+  # a headless Wayland desktop with XWayland, and Qt's own Wayland platform, for the test that
+  # the editor opens on XWayland there
+  weston xwayland qt6-wayland
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
   # so only the 64-bit Wine.
