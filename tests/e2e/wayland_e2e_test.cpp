@@ -2,6 +2,8 @@
 // XWayland as Wine's games are, and the editor started the way a desktop starts it there
 // (WAYLAND_DISPLAY and XDG_SESSION_TYPE=wayland set, no QT_QPA_PLATFORM). Its window must open on
 // XWayland beside the game's, where its window list, focus test and keys live, and it attaches.
+// With Qt's Wayland platform installed (qt6-wayland, as the set-up does) Qt would open the window
+// on Wayland by itself there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

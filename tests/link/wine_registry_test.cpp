@@ -153,6 +153,13 @@ TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
   EXPECT_EQ(status.problem, RegistryProblem::NoPrefix);
   EXPECT_EQ(status.detail, empty.string());
   EXPECT_TRUE(fs::is_empty(empty));  // no prefix was made in passing
+  // A running game's prefix is in use even before Wine first saves its registry files; a folder
+  // that is not there stays refused.
+  WineRegistry game("/bin/true");
+  game.UseTarget({RegistryTarget::Origin::Game, empty.string(), ""});
+  EXPECT_TRUE(game.Ready().ok());
+  game.UseTarget({RegistryTarget::Origin::Game, (empty / "gone").string(), ""});
+  EXPECT_EQ(game.Ready().problem, RegistryProblem::NoPrefix);
   fs::remove_all(empty);
 }
 

@@ -35,6 +35,11 @@ bool IsExecutableFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool IsFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -179,7 +184,10 @@ RegistryStatus WineRegistry::Ready() {
   // A prefix that is not there would be created by the first call: minutes of work and a new
   // Windows installation the game is not in. Leave that to the user.
   const std::string prefix = Prefix();
-  if (!IsFile(prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
+  // A running game's prefix is in use even before its wineserver first saves the registry
+  // files (a prefix made by that very start); any other must hold them.
+  const bool inUse = target_.origin == RegistryTarget::Origin::Game && IsFolder(prefix);
+  if (!inUse && !IsFile(prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
   return {};
 }
 
