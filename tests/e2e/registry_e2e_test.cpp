@@ -34,10 +34,10 @@ constexpr char kDone[] = "注册表已修改";
 constexpr char kGameView[] = "/reg:32";
 constexpr char kTargetLine[] = "将修改的 Wine 环境";
 
-// The status after an action names the prefix, its middle elided past 48 characters.
+// The status after an action names the prefix, its middle elided past 40 characters.
 std::string DoneIn(const std::string& prefix) {
   std::string shown = prefix;
-  if (shown.size() > 48) shown = prefix.substr(0, 23) + "…" + prefix.substr(prefix.size() - 24);
+  if (shown.size() > 40) shown = prefix.substr(0, 19) + "…" + prefix.substr(prefix.size() - 20);
   return std::string(kDone) + "（" + shown + "）";
 }
 

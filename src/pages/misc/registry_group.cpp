@@ -44,18 +44,20 @@ RegistryWorker::Job JobOf(RegistryButton button) {
   return {};
 }
 
-QString Detail(const RegistryStatus& status) {
-  return QString::fromLocal8Bit(status.detail.data(), static_cast<qsizetype>(status.detail.size()));
-}
-
 QString Local(const std::string& text) {
   return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// How much of a prefix's folder the group shows; the whole folder is in the line's tooltip.
-constexpr int kShownPathLength = 48;
+// How much of a folder the group shows; the whole folder is in the line's tooltip. The lines
+// keep to one line each, so the group grows to show them whole.
+constexpr int kShownPathLength = 40;
 // How often the group looks whether the attached game changed.
 constexpr int kFollowMs = 1000;
+
+// A detail is a folder or a program's path more often than not.
+QString Detail(const RegistryStatus& status) {
+  return ElideMiddle(Local(status.detail), kShownPathLength);
+}
 
 }  // namespace
 
@@ -128,11 +130,9 @@ RegistryGroup::RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidg
     grid->addWidget(button, place.row, place.column);
   }
   target_ = new QLabel(this);
-  target_->setWordWrap(true);
   target_->setAccessibleName(kRegistryTargetName);
   grid->addWidget(target_, 3, 0, 1, 2);
   status_ = new QLabel(this);
-  status_->setWordWrap(true);
   grid->addWidget(status_, 4, 0, 1, 2);
   showTarget();
 }
@@ -184,5 +184,6 @@ void RegistryGroup::click(RegistryButton button) {
 void RegistryGroup::finish(const RegistryStatus& status, const RegistryTarget& target) {
   for (QPushButton* each : buttons_) each->setEnabled(true);
   status_->setText(RegistryStatusText(status, target));
+  status_->setToolTip(Local(target.prefix));
   sounds_.PlayOn();
 }
