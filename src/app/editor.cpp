@@ -3,10 +3,10 @@
 #include <QCheckBox>
 
 #include "link/os/platform.h"
-#include "pages/battle/battle_group.h"
 #include "pages/battle/enemy_params_pages.h"
 #include "pages/battle/role_constants_group.h"
 #include "pages/battle/role_constants_pages.h"
+#include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
 #include "pages/character/mini_game_group.h"
 #include "pages/character/world_map_group.h"
@@ -29,11 +29,8 @@ EditorBackends WithRegistry(EditorBackends backends) {
 }  // namespace
 
 EditorBackends PlatformBackends() {
-  return {CreatePlatformMemory(),
-          CreatePlatformWindowList(),
-          CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(),
-          std::make_unique<DialogMessagePresenter>(),
+  return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
+          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
           CreatePlatformRegistry()};
 }
 
@@ -71,17 +68,18 @@ Editor::Editor(EditorBackends backends)
   RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
   RegisterBattleHotkeys(battlePages_, hotkeyActions_);
   // The battle refresh fills the mini-game group every second.
-  battlePages_.battle->refreshHooks().miniGames =
-      [games = miniGamePages_.miniGames](const MiniGameReading& reading) {
-        games->showReading(reading);
-      };
+  battlePages_.battle->refreshHooks().miniGames = [games = miniGamePages_.miniGames](
+                                                      const MiniGameReading& reading) {
+    games->showReading(reading);
+  };
   // The sword-flying screen switch lives in the magic-sword group; the world map's "界面开启"
   // runs it and follows it.
   MagicSwordGroup* sword = skillsPage_.sword;
   WorldMapGroup* worldMap = miniGamePages_.worldMap;
   sword->setFlyingScreenFollower([worldMap](bool on) { worldMap->showSwordScreen(on); });
-  worldMap->setSwordScreenHooks({[sword] { sword->clickFlyingScreen(); },
-                                 [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
+  worldMap->setSwordScreenHooks(
+      {[sword] { sword->clickFlyingScreen(); },
+       [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
   // The registry buttons change the attached game's own Wine prefix.
   if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
