@@ -6,8 +6,13 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libx11-dev libxtst-dev libxi-dev
+  # the game window's process as the X server sees its client (games in their own PID namespace)
+  libxres-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
+  # a headless Wayland desktop with XWayland, and Qt's own Wayland platform, for the test that
+  # the editor opens on XWayland there
+  weston xwayland qt6-wayland
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
   # so only the 64-bit Wine.

@@ -13,6 +13,7 @@
 #include "pages/items/item_params_group.h"
 #include "pages/items/story_group.h"
 #include "pages/map/map_shared.h"
+#include "pages/misc/registry_group.h"
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_params_group.h"
@@ -80,6 +81,8 @@ Editor::Editor(EditorBackends backends)
       {[sword] { sword->clickFlyingScreen(); },
        [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
+  // The registry buttons change the attached game's own Wine prefix.
+  if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
   InstallItemParamsGroups(window_, context_, catalogs_);
   InstallSkillParamsGroups(window_, context_, catalogs_);
   InstallComboParamsGroup(window_, context_, catalogs_);

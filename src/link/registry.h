@@ -29,6 +29,23 @@ struct RegistryStatus {
   bool ok() const { return problem == RegistryProblem::None; }
 };
 
+// Where registry calls go under Wine: a prefix (the Windows installation whose registry is
+// changed) and the Wine program that works in it. The game's own prefix and Wine build are read
+// from its process while it is attached; otherwise, and when they cannot be read, the rule for
+// a prefix the player set up by hand applies (WINEPREFIX, or ~/.wine).
+struct RegistryTarget {
+  enum class Origin {
+    Default,         // no Wine-hosted game attached: WINEPREFIX, or ~/.wine
+    Game,            // the attached game's own prefix and Wine
+    GameUnreadable,  // a game is attached but its environment could not be read: the default
+  };
+  Origin origin = Origin::Default;
+  std::string prefix;  // the prefix folder; empty where the registry is not Wine's
+  std::string wine;    // the Wine program to run; empty: `wine` from PATH
+
+  bool operator==(const RegistryTarget&) const = default;
+};
+
 // The registry as the platform offers it. Keys are paths below HKEY_LOCAL_MACHINE such as
 // "SOFTWARE\orvane\vtr3"; key and value names are matched without regard to letter case, as the
 // registry does. Texts are byte strings in the platform's own encoding, stored as given.
@@ -54,6 +71,14 @@ class GameRegistry {
   virtual RegistryStatus WorkingFolder(std::string& folder) = 0;
   // Called from another thread when the program closes: a call under way ends soon.
   virtual void Cancel() {}
+  // Where calls would go while the process `gamePid` is attached (0: no game). Only reads; safe
+  // from any thread.
+  virtual RegistryTarget TargetFor(int32_t gamePid) const {
+    (void)gamePid;
+    return {};
+  }
+  // Where the following calls go; called on the thread that makes the calls.
+  virtual void UseTarget(const RegistryTarget& target) { (void)target; }
 };
 
 // For builds without a registry: every call fails with Unavailable and changes nothing.

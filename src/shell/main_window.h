@@ -22,9 +22,12 @@ inline const QString kStatusDesignText = QStringLiteral("游戏运行状态");
 inline const QString kStatusWaiting = QStringLiteral("等待游戏运行");
 inline const QString kStatusUnsupported = QStringLiteral("未知版本游戏运行中不能修改");
 inline const QString kStatusAttached = QStringLiteral("Vantaru三V1.04版本运行中");
-// The game runs but the system refuses to let us read it; the notes page says what to do.
-inline const QString kStatusAccessRefused =
-    QStringLiteral("无权访问游戏内存：请以运行游戏的同一用户启动修改器，详见“修改说明”");
+// The game runs but the system refuses to let us read it; the notes page says what to do. The
+// way that needs no administrator: let the editor start the game, which makes the game its
+// descendant.
+inline const QString kStatusAccessRefused = QStringLiteral(
+    "无权访问游戏内存：请以运行游戏的同一用户启动修改器，或由修改器启动游戏"
+    "（vantaru_editor 游戏命令，Steam 启动选项 vantaru_editor %command%），详见“修改说明”");
 
 // The one window of the program: twelve tab pages of group boxes, the attach status, and the
 // timers that drive the pages. The watcher and the party refresh run from start-up; the

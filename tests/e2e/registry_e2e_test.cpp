@@ -1,7 +1,7 @@
 // The game's registry settings end to end: the editor runs under Xvfb in a private Wine prefix,
 // started from a working folder whose name holds quotes, blanks and a semicolon; the test clicks
 // "注册表删除" and then "注册表恢复" as a user would, and reads the game's keys back with Wine's
-// own `reg query`.
+// own `reg query` in the 32-bit view, where the 32-bit game reads them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +31,15 @@ namespace fs = std::filesystem;
 constexpr char kGameRoot[] = "HKLM\\SOFTWARE\\orvane";
 constexpr char kGroup[] = "注册表恢复删除";
 constexpr char kDone[] = "注册表已修改";
+constexpr char kGameView[] = "/reg:32";
+constexpr char kTargetLine[] = "将修改的 Wine 环境";
+
+// The status after an action names the prefix, its middle elided past 40 characters.
+std::string DoneIn(const std::string& prefix) {
+  std::string shown = prefix;
+  if (shown.size() > 40) shown = prefix.substr(0, 19) + "…" + prefix.substr(prefix.size() - 20);
+  return std::string(kDone) + "（" + shown + "）";
+}
 
 // What `wine reg query KEY` lists: the key's direct subkeys (full paths) and its value lines.
 struct Listing {
@@ -47,7 +56,7 @@ std::string Lower(std::string text) {
 // `key` starts with "HKLM\". Wine lists the key's own name only when it has values, and each
 // subkey by its full path.
 Listing List(const WinePrefix& prefix, const std::string& key) {
-  const WinePrefix::Result result = prefix.Wine({"reg", "query", key});
+  const WinePrefix::Result result = prefix.Wine({"reg", "query", key, kGameView});
   Listing listing;
   listing.found = result.exitCode == 0;
   const std::string subkey_prefix = Lower("HKEY_LOCAL_MACHINE\\" + key.substr(5) + "\\");
@@ -112,7 +121,7 @@ TEST_F(RegistryE2E, DeleteThenRestoreLeavesOnlyTheInstallFolder) {
   for (const auto& seed : seeds) {
     ASSERT_EQ(prefix
                   ->Wine({"reg", "add", std::string(kGameRoot) + "\\" + seed[0], "/v", seed[1],
-                          "/t", seed[2], "/d", seed[3], "/f"})
+                          "/t", seed[2], "/d", seed[3], "/f", kGameView})
                   .exitCode,
               0);
   }
@@ -122,12 +131,16 @@ TEST_F(RegistryE2E, DeleteThenRestoreLeavesOnlyTheInstallFolder) {
   fs::create_directories(folder);
   StartEditorIn(folder);
   ASSERT_TRUE(editor->ShowPage("杂项修改")) << editor->Dump();
+  // With no game attached the group works in the editor's own WINEPREFIX, and says so.
+  EXPECT_TRUE(editor->Find({kTargetLine, "label", kGroup}, test_support::kShowLimit))
+      << editor->Dump();
 
   ASSERT_TRUE(editor->Click({"注册表删除", "push button", kGroup})) << editor->Dump();
   // Wine starts a program for each call: the first may take seconds on a busy machine.
   EXPECT_TRUE(Eventually([&] { return List(*prefix, kGameRoot).subkeys.empty(); }, 120s, 500ms))
       << "keys left: " << List(*prefix, kGameRoot).subkeys.size();
-  ASSERT_TRUE(editor->Find({kDone, "label", kGroup}, test_support::kLandLimit)) << editor->Dump();
+  ASSERT_TRUE(editor->Find({DoneIn(prefix->path()), "label", kGroup}, test_support::kLandLimit))
+      << editor->Dump();
 
   ASSERT_TRUE(editor->Click({"注册表恢复", "push button", kGroup})) << editor->Dump();
   const std::string vtr3 = std::string(kGameRoot) + "\\vtr3";
@@ -147,7 +160,8 @@ TEST_F(RegistryE2E, DeleteThenRestoreLeavesOnlyTheInstallFolder) {
   EXPECT_TRUE(key.subkeys.empty());
   ASSERT_EQ(key.values.size(), 1u);
   EXPECT_EQ(key.values[0], "CDriver    REG_SZ    " + expected);
-  EXPECT_TRUE(editor->Find({kDone, "label", kGroup}, test_support::kLandLimit)) << editor->Dump();
+  EXPECT_TRUE(editor->Find({DoneIn(prefix->path()), "label", kGroup}, test_support::kLandLimit))
+      << editor->Dump();
 }
 
 }  // namespace

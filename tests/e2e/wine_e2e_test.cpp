@@ -3,6 +3,7 @@
 // the game's), its process is a Wine process, and its memory sits at the game's addresses. The
 // test starts Wine in a prefix of its own on its own Xvfb, works the editor through its
 // accessibility tree and reads the game with its own reader on the pid the window names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -166,6 +169,50 @@ TEST_F(WineE2E, TheEditorAttachesEditsAndLocksTheGameUnderWine) {
   }
   // Between two lock ticks the game may take one step off, never more.
   EXPECT_GE(lowest, maximum - std::max(1, maximum / 50)) << "maximum " << maximum;
+}
+
+// While the game is attached the registry buttons change the game's own prefix with the game's
+// own Wine, whatever prefix the editor's environment names.
+TEST_F(WineE2E, TheRegistryButtonsChangeTheAttachedGamesOwnPrefix) {
+  const long pid = StartGame();
+  ASSERT_GT(pid, 0) << "no game window under Wine";
+  // The editor's own rule would name a prefix that is not there.
+  const std::string elsewhere = prefix.path() + "-editor";
+  setenv("WINEPREFIX", elsewhere.c_str(), 1);
+  std::optional<EditorUi> editor;
+  try {
+    editor.emplace(xvfb->display());
+  } catch (...) {
+    unsetenv("WINEPREFIX");
+    throw;
+  }
+  unsetenv("WINEPREFIX");
+  ASSERT_TRUE(editor->Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor->Dump();
+  ASSERT_TRUE(editor->ShowPage("杂项修改")) << editor->Dump();
+  ASSERT_TRUE(editor->Click({"小游戏全开", "push button", "注册表恢复删除"})) << editor->Dump();
+  EXPECT_TRUE(
+      editor->Find({"注册表已修改（" + prefix.path() + "）", "label", "注册表恢复删除"}, 120s))
+      << editor->Dump();
+
+  // Read back in the game's prefix, in the 32-bit view where the game reads.
+  const std::string out = prefix.path() + "-query.txt";
+  const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  SpawnRequest request;
+  request.argv = {*WineLoader(), "reg",      "query",  "HKLM\\SOFTWARE\\orvane\\VTR3_S_GAME",
+                  "/v",          "S_GAME_A", "/reg:32"};
+  request.set_env = {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all"};
+  request.stdout_fd = file;
+  ChildProcess query(request);
+  close(file);
+  const std::optional<int> status = query.WaitForExit(120s);
+  std::ifstream listing(out);
+  const std::string text((std::istreambuf_iterator<char>(listing)), {});
+  std::remove(out.c_str());
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(text.find("0x1"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));  // no prefix was made in passing
 }
 
 }  // namespace

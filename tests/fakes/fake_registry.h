@@ -31,6 +31,10 @@ class FakeRegistry final : public GameRegistry {
   std::function<void()> beforeCall;
   std::vector<std::string> calls;
   std::atomic<bool> cancelled{false};
+  // Where calls go for an attached game's process; none gives a target without a prefix.
+  std::function<RegistryTarget(int32_t)> targetFor;
+  // The targets the calls were made in, one per action (in the order UseTarget was called).
+  std::vector<RegistryTarget> usedTargets;
 
   RegistryStatus Ready() override {
     Enter("ready");
@@ -68,6 +72,10 @@ class FakeRegistry final : public GameRegistry {
     return {};
   }
   void Cancel() override { cancelled = true; }
+  RegistryTarget TargetFor(int32_t gamePid) const override {
+    return targetFor ? targetFor(gamePid) : RegistryTarget{};
+  }
+  void UseTarget(const RegistryTarget& target) override { usedTargets.push_back(target); }
 
   // Inspection, by path below the root.
   bool HasKey(std::string_view key) const { return keys_.count(Lower(key)) != 0; }

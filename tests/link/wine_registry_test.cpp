@@ -1,5 +1,6 @@
-// The registry under Wine, against a real Wine in a private prefix: what the editor writes is
-// read back with Wine's own `reg query`, by the test.
+// The registry under Wine, against a real Wine in a private (64-bit) prefix: what the editor
+// writes is read back with Wine's own `reg query`, by the test, in the 32-bit view where the
+// 32-bit game reads its settings; the 64-bit view's HKLM\SOFTWARE\orvane stays untouched.
 #include "link/os/linux/wine_registry.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr char kKey[] = "SOFTWARE\\orvane\\vtr3";
 constexpr char kFullKey[] = "HKLM\\SOFTWARE\\orvane\\vtr3";
+constexpr char kGameView[] = "/reg:32";
+constexpr char kRoot64[] = "HKLM\\SOFTWARE\\orvane";
 
 class WineRegistryTest : public testing::Test {
  protected:
@@ -38,7 +41,7 @@ class WineRegistryTest : public testing::Test {
   }
   std::string Query(const std::string& name, std::string* type = nullptr) {
     std::string shownType, data;
-    if (!prefix->QueryValue(kFullKey, name, &shownType, &data)) return "<missing>";
+    if (!prefix->QueryValue(kFullKey, name, &shownType, &data, kGameView)) return "<missing>";
     if (type) *type = shownType;
     return data;
   }
@@ -61,6 +64,9 @@ TEST_F(WineRegistryTest, TextsAndNumbersAreStoredAsGiven) {
   EXPECT_EQ(Query("MOVIE_A", &type), "0xffffffff");
   EXPECT_EQ(type, "REG_DWORD");
   EXPECT_EQ(Query("MOVIE_B"), "0xfffff");
+  // The 64-bit view, where a 64-bit program would look, has no such key.
+  EXPECT_NE(prefix->Wine({"reg", "query", kRoot64, "/reg:64"}).exitCode, 0);
+  EXPECT_NE(prefix->Wine({"reg", "query", kRoot64}).exitCode, 0);
 }
 
 TEST_F(WineRegistryTest, DeletesTakeValuesAndKeysButNeverAKeyWithSubkeys) {
@@ -71,11 +77,29 @@ TEST_F(WineRegistryTest, DeletesTakeValuesAndKeysButNeverAKeyWithSubkeys) {
   EXPECT_EQ(Query("A"), "<missing>");
   // Wine's `reg delete` would take the subkey along; the registry keeps such a key.
   EXPECT_EQ(registry.DeleteKey(kKey).problem, RegistryProblem::Missing);
-  EXPECT_EQ(prefix->Wine({"reg", "query", "HKLM\\SOFTWARE\\orvane\\vtr3\\Inner"}).exitCode, 0);
+  EXPECT_EQ(
+      prefix->Wine({"reg", "query", "HKLM\\SOFTWARE\\orvane\\vtr3\\Inner", kGameView}).exitCode, 0);
   EXPECT_TRUE(registry.DeleteKey("SOFTWARE\\orvane\\vtr3\\Inner").ok());
   EXPECT_TRUE(registry.DeleteKey(kKey).ok());
-  EXPECT_NE(prefix->Wine({"reg", "query", kFullKey}).exitCode, 0);
+  EXPECT_NE(prefix->Wine({"reg", "query", kFullKey, kGameView}).exitCode, 0);
   EXPECT_EQ(registry.DeleteKey(kKey).problem, RegistryProblem::Missing);
+}
+
+TEST_F(WineRegistryTest, AGamesTargetWinsOverWinePrefix) {
+  // The editor's own WINEPREFIX names a prefix that is not there; the game's target is the real
+  // one, run by the Wine program beside Debian's loader when there is one.
+  setenv("WINEPREFIX", (prefix->path() + "-not-there").c_str(), 1);
+  EXPECT_EQ(registry.Ready().problem, RegistryProblem::NoPrefix);
+  RegistryTarget game;
+  game.origin = RegistryTarget::Origin::Game;
+  game.prefix = prefix->path();
+  registry.UseTarget(game);
+  ASSERT_TRUE(registry.Ready().ok());
+  EXPECT_TRUE(registry.SetNumber(kKey, "S_GAME_A", 1).ok());
+  EXPECT_EQ(Query("S_GAME_A"), "0x1");
+  // Back to the usual rule: calls go to WINEPREFIX again.
+  registry.UseTarget(RegistryTarget{});
+  EXPECT_EQ(registry.Ready().problem, RegistryProblem::NoPrefix);
 }
 
 TEST_F(WineRegistryTest, TheWorkingFolderIsTheOneWinepathGives) {
@@ -129,6 +153,13 @@ TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
   EXPECT_EQ(status.problem, RegistryProblem::NoPrefix);
   EXPECT_EQ(status.detail, empty.string());
   EXPECT_TRUE(fs::is_empty(empty));  // no prefix was made in passing
+  // A running game's prefix is in use even before Wine first saves its registry files; a folder
+  // that is not there stays refused.
+  WineRegistry game("/bin/true");
+  game.UseTarget({RegistryTarget::Origin::Game, empty.string(), ""});
+  EXPECT_TRUE(game.Ready().ok());
+  game.UseTarget({RegistryTarget::Origin::Game, (empty / "gone").string(), ""});
+  EXPECT_EQ(game.Ready().problem, RegistryProblem::NoPrefix);
   fs::remove_all(empty);
 }
 

@@ -155,8 +155,10 @@ WinePrefix::Result WinePrefix::Wine(const std::vector<std::string>& arguments,
 }
 
 bool WinePrefix::QueryValue(const std::string& key, const std::string& name, std::string* type,
-                            std::string* data) const {
-  const Result result = Wine({"reg", "query", key, "/v", name});
+                            std::string* data, const std::string& view) const {
+  std::vector<std::string> arguments{"reg", "query", key, "/v", name};
+  if (!view.empty()) arguments.push_back(view);
+  const Result result = Wine(arguments);
   if (result.exitCode != 0) return false;
   // "    NAME    TYPE    DATA" with four blanks between the columns; DATA runs to the line end.
   std::istringstream lines(result.output);

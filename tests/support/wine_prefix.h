@@ -35,9 +35,10 @@ class WinePrefix {
   // Runs `wine` with the arguments (an argument vector, no shell) in this prefix.
   Result Wine(const std::vector<std::string>& arguments,
               std::chrono::seconds limit = std::chrono::seconds(120)) const;
-  // The value's data as `wine reg query KEY /v NAME` shows it ("" and false when missing).
+  // The value's data as `wine reg query KEY /v NAME [VIEW]` shows it ("" and false when
+  // missing); `view` is "/reg:32", "/reg:64" or empty for `reg`'s own view.
   bool QueryValue(const std::string& key, const std::string& name, std::string* type,
-                  std::string* data) const;
+                  std::string* data, const std::string& view = "") const;
 
  private:
   std::string root_;  // the temporary folder holding the prefix

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
@@ -15,3 +17,11 @@ std::unique_ptr<WindowListBackend> CreatePlatformWindowList();
 std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard();
 // The game's registry settings (Wine's registry on Linux).
 std::unique_ptr<GameRegistry> CreatePlatformRegistry();
+
+// The Qt platform plugin the window should use: the game's window, the focus test and the
+// simulated keys are X11's, so wherever there is an X display (on a Wayland desktop, XWayland's)
+// the editor's window goes there too, unless the user chose a plugin (QT_QPA_PLATFORM). None:
+// leave Qt's own choice.
+std::optional<std::string> WindowPlatformFor(const char* display, const char* userChoice);
+// Applies that choice to this process; call before the application object is built.
+void ChooseWindowPlatform();

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "link/prompt_sounds.h"
 #include "link/registry_worker.h"
@@ -43,8 +44,19 @@ RegistryWorker::Job JobOf(RegistryButton button) {
   return {};
 }
 
+QString Local(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// How much of a folder the group shows; the whole folder is in the line's tooltip. The lines
+// keep to one line each, so the group grows to show them whole.
+constexpr int kShownPathLength = 40;
+// How often the group looks whether the attached game changed.
+constexpr int kFollowMs = 1000;
+
+// A detail is a folder or a program's path more often than not.
 QString Detail(const RegistryStatus& status) {
-  return QString::fromLocal8Bit(status.detail.data(), static_cast<qsizetype>(status.detail.size()));
+  return ElideMiddle(Local(status.detail), kShownPathLength);
 }
 
 }  // namespace
@@ -72,8 +84,40 @@ QString RegistryStatusText(const RegistryStatus& status) {
   return {};
 }
 
+QString ElideMiddle(const QString& text, int maxLength) {
+  if (maxLength < 3 || text.size() <= maxLength) return text;
+  const qsizetype head = (maxLength - 1) / 2;
+  const qsizetype tail = maxLength - 1 - head;
+  return text.left(head) + QStringLiteral("…") + text.right(tail);
+}
+
+QString RegistryTargetText(const RegistryTarget& target) {
+  if (target.prefix.empty()) return {};
+  const QString path = ElideMiddle(Local(target.prefix), kShownPathLength);
+  switch (target.origin) {
+    case RegistryTarget::Origin::Default:
+      return QStringLiteral("Wine 环境：%1").arg(path);
+    case RegistryTarget::Origin::Game:
+      return QStringLiteral("游戏的 Wine 环境：%1").arg(path);
+    case RegistryTarget::Origin::GameUnreadable:
+      return QStringLiteral("读不出游戏的环境，改用 Wine 环境：%1").arg(path);
+  }
+  return {};
+}
+
+QString RegistryStatusText(const RegistryStatus& status, const RegistryTarget& target) {
+  const QString text = RegistryStatusText(status);
+  // The registry could not be reached at all, or the text names the prefix already.
+  if (target.prefix.empty() || status.problem == RegistryProblem::Unavailable ||
+      status.problem == RegistryProblem::NoPrefix || status.problem == RegistryProblem::Cancelled) {
+    return text;
+  }
+  return QStringLiteral("%1（%2）").arg(text, ElideMiddle(Local(target.prefix), kShownPathLength));
+}
+
 RegistryGroup::RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidget* parent)
     : QGroupBox(QStringLiteral("注册表恢复删除"), parent),
+      registry_(registry),
       sounds_(sounds),
       worker_(new RegistryWorker(registry, this)) {
   // Inside another group a group box would be named after that group's title.
@@ -85,9 +129,37 @@ RegistryGroup::RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidg
     buttons_[static_cast<size_t>(place.button)] = button;
     grid->addWidget(button, place.row, place.column);
   }
+  target_ = new QLabel(this);
+  target_->setAccessibleName(kRegistryTargetName);
+  grid->addWidget(target_, 3, 0, 1, 2);
   status_ = new QLabel(this);
-  status_->setWordWrap(true);
-  grid->addWidget(status_, 3, 0, 1, 2);
+  grid->addWidget(status_, 4, 0, 1, 2);
+  showTarget();
+}
+
+void RegistryGroup::followGame(std::function<int32_t()> gamePid) {
+  gamePid_ = std::move(gamePid);
+  if (!follow_) {
+    follow_ = new QTimer(this);
+    connect(follow_, &QTimer::timeout, this, [this] {
+      if (gamePid_ && gamePid_() != shownPid_) showTarget();
+    });
+    follow_->start(kFollowMs);
+  }
+  showTarget();
+}
+
+RegistryTarget RegistryGroup::showTarget() {
+  shownPid_ = gamePid_ ? gamePid_() : 0;
+  const RegistryTarget target = registry_.TargetFor(shownPid_);
+  const QString text = RegistryTargetText(target);
+  target_->setText(text);
+  target_->setToolTip(Local(target.prefix));
+  // The line is named for what it is; its text and the whole folder are its description.
+  target_->setAccessibleDescription(
+      text.isEmpty() ? QString() : text + QStringLiteral("\n") + Local(target.prefix));
+  target_->setVisible(!text.isEmpty());
+  return target;
 }
 
 bool RegistryGroup::busy() const {
@@ -99,11 +171,19 @@ void RegistryGroup::click(RegistryButton button) {
   if (busy()) return;
   for (QPushButton* each : buttons_) each->setEnabled(false);
   status_->setText(kRegistryBusyText);
-  worker_->Submit(JobOf(button), [this](const RegistryStatus& status) { finish(status); });
+  // Where the game is now, not where it was a second ago.
+  const RegistryTarget target = showTarget();
+  worker_->Submit(
+      [job = JobOf(button), target](GameRegistry& registry) {
+        registry.UseTarget(target);
+        return job(registry);
+      },
+      [this, target](const RegistryStatus& status) { finish(status, target); });
 }
 
-void RegistryGroup::finish(const RegistryStatus& status) {
+void RegistryGroup::finish(const RegistryStatus& status, const RegistryTarget& target) {
   for (QPushButton* each : buttons_) each->setEnabled(true);
-  status_->setText(RegistryStatusText(status));
+  status_->setText(RegistryStatusText(status, target));
+  status_->setToolTip(Local(target.prefix));
   sounds_.PlayOn();
 }

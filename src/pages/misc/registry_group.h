@@ -3,12 +3,15 @@
 #include <QGroupBox>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <functional>
 
 #include "link/registry.h"
 
 class PromptSounds;
 class QLabel;
 class QPushButton;
+class QTimer;
 class RegistryWorker;
 
 // The six buttons of "注册表恢复删除".
@@ -19,11 +22,22 @@ inline constexpr int kRegistryButtonCount = 6;
 // itself as the line's name.
 QString RegistryStatusText(const RegistryStatus& status);
 inline const QString kRegistryBusyText = QStringLiteral("正在修改注册表……");
+// The name screen readers give the line that shows which Wine prefix the buttons change.
+inline const QString kRegistryTargetName = QStringLiteral("将修改的 Wine 环境");
+
+// A long folder keeps its start and its end: "/home/p/.local/…/compatdata/12345/pfx".
+QString ElideMiddle(const QString& text, int maxLength);
+// The line that shows where the buttons work; empty where the registry is not Wine's.
+QString RegistryTargetText(const RegistryTarget& target);
+// The status after an action, naming the prefix it went to when there is one.
+QString RegistryStatusText(const RegistryStatus& status, const RegistryTarget& target);
 
 // The group "注册表恢复删除": the game's registry settings. A click hands its action to a
 // worker thread (the registry may take seconds under Wine); meanwhile the buttons are disabled
 // and the status line says so. When the action is done the status line tells how it went and
-// PromptOnSound plays, whatever the outcome. Works whether a game is attached or not.
+// PromptOnSound plays, whatever the outcome. Works whether a game is attached or not: while a
+// game runs under Wine its own prefix is changed, by its own Wine build; the line above the
+// status shows which prefix that is.
 class RegistryGroup : public QGroupBox {
  public:
   RegistryGroup(GameRegistry& registry, PromptSounds& sounds, QWidget* parent = nullptr);
@@ -31,13 +45,24 @@ class RegistryGroup : public QGroupBox {
   void click(RegistryButton button);
   QPushButton* button(RegistryButton button) const { return buttons_[static_cast<size_t>(button)]; }
   QLabel* statusLine() const { return status_; }
+  QLabel* targetLine() const { return target_; }
   bool busy() const;
+  // Follows the attached game (its process, 0 while none is attached): the prefix shown and
+  // changed is then the game's own.
+  void followGame(std::function<int32_t()> gamePid);
 
  private:
-  void finish(const RegistryStatus& status);
+  void finish(const RegistryStatus& status, const RegistryTarget& target);
+  // Works out where the buttons work now and shows it.
+  RegistryTarget showTarget();
 
+  GameRegistry& registry_;
   PromptSounds& sounds_;
+  std::function<int32_t()> gamePid_;
+  int32_t shownPid_ = -1;
+  QTimer* follow_ = nullptr;
   RegistryWorker* worker_ = nullptr;
   std::array<QPushButton*, kRegistryButtonCount> buttons_{};
   QLabel* status_ = nullptr;
+  QLabel* target_ = nullptr;
 };

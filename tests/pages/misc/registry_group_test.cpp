@@ -113,4 +113,66 @@ TEST_F(RegistryGroupTest, ClosingWhileAnActionRunsCancelsItWithoutWaitingForIt) 
   EXPECT_TRUE(sounds.played().empty());
 }
 
+TEST(RegistryTextTest, LongFoldersKeepTheirStartAndEnd) {
+  const QString steam = "/home/player/.local/share/Steam/steamapps/compatdata/123456/pfx";
+  const QString shown = ElideMiddle(steam, 24);
+  EXPECT_EQ(shown.size(), 24);
+  EXPECT_TRUE(shown.startsWith("/home/play")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("123456/pfx")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("…")));
+  EXPECT_EQ(ElideMiddle("/short", 24), "/short");
+  EXPECT_EQ(ElideMiddle("", 24), "");
+  EXPECT_EQ(ElideMiddle(steam, 0), steam);  // no room to elide: left whole
+}
+
+// The line above the status names the prefix the buttons change: the game's own while a game
+// runs under Wine, the usual one otherwise, and says so when the game's could not be read.
+TEST(RegistryTargetTest, TheGroupShowsAndUsesTheAttachedGamesPrefix) {
+  FakeRegistry registry;
+  RecordingPromptSounds sounds;
+  using Origin = RegistryTarget::Origin;
+  const RegistryTarget usual{Origin::Default, "/home/editor/.wine", ""};
+  const RegistryTarget steam{Origin::Game, "/steam/steamapps/compatdata/9/pfx",
+                             "/proton/files/bin/wine64"};
+  const RegistryTarget unreadable{Origin::GameUnreadable, "/home/editor/.wine", ""};
+  registry.targetFor = [&](int32_t pid) {
+    return pid == 0 ? usual : pid == 42 ? steam : unreadable;
+  };
+  RegistryGroup group(registry, sounds);
+  int32_t gamePid = 0;
+  group.followGame([&] { return gamePid; });
+  struct Case {
+    int32_t pid;
+    RegistryTarget target;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{0, usual, "Wine 环境：/home/editor/.wine"},
+        Case{42, steam, "游戏的 Wine 环境：/steam/steamapps/compatdata/9/pfx"},
+        Case{7, unreadable, "读不出游戏的环境，改用 Wine 环境：/home/editor/.wine"}}) {
+    gamePid = c.pid;
+    // The line follows the attach state by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return group.targetLine()->text() == c.shown; }, 5000))
+        << group.targetLine()->text().toStdString();
+    EXPECT_EQ(group.targetLine()->toolTip().toStdString(), c.target.prefix);
+    EXPECT_EQ(group.targetLine()->accessibleName(), kRegistryTargetName);
+    QTest::mouseClick(group.button(RegistryButton::MoviesOn), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !group.busy(); }, 5000));
+    ASSERT_FALSE(registry.usedTargets.empty());
+    EXPECT_EQ(registry.usedTargets.back(), c.target) << c.shown;
+    EXPECT_EQ(group.statusLine()->text().toStdString(), "注册表已修改（" + c.target.prefix + "）");
+  }
+}
+
+TEST(RegistryTargetTest, WithoutAPrefixTheLineStaysHidden) {
+  FakeRegistry registry;  // a registry that is not Wine's has no prefix to show
+  RecordingPromptSounds sounds;
+  RegistryGroup group(registry, sounds);
+  group.show();
+  EXPECT_FALSE(group.targetLine()->isVisible());
+  EXPECT_EQ(RegistryStatusText({RegistryProblem::NoPrefix, "/p"},
+                               RegistryTarget{RegistryTarget::Origin::Default, "/p", ""}),
+            RegistryStatusText({RegistryProblem::NoPrefix, "/p"}));
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "link/os/linux/x11_window_list.h"
 #include "link/os/platform.h"
 
+#include <cstdlib>
+
 std::unique_ptr<MemoryBackend> CreatePlatformMemory() {
   return std::make_unique<LinuxMemory>();
 }
@@ -18,4 +20,17 @@ std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard() {
 
 std::unique_ptr<GameRegistry> CreatePlatformRegistry() {
   return std::make_unique<WineRegistry>();
+}
+
+std::optional<std::string> WindowPlatformFor(const char* display, const char* userChoice) {
+  if (userChoice != nullptr && *userChoice != '\0') return std::nullopt;
+  if (display == nullptr || *display == '\0') return std::nullopt;
+  return std::string("xcb");
+}
+
+void ChooseWindowPlatform() {
+  if (const auto platform =
+          WindowPlatformFor(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"))) {
+    setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+  }
 }

@@ -1,5 +1,7 @@
 #include "link/os/linux/wine_registry.h"
 
+#include "link/os/linux/wine_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -19,6 +21,8 @@ extern char** environ;
 namespace {
 
 constexpr char kRoot[] = "HKLM\\";
+// The game is a 32-bit program: its registry is the 32-bit view.
+constexpr char kGameView[] = "/reg:32";
 constexpr int kPollMs = 50;
 
 std::string Env(const char* name) {
@@ -29,6 +33,11 @@ std::string Env(const char* name) {
 bool IsExecutableFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool IsFile(const std::string& path) {
@@ -52,14 +61,18 @@ std::string FindProgram(const std::string& program) {
   return "";
 }
 
-// The environment of this process with Wine's diagnostics switched off: the output is read by
-// the program, not by a person.
-std::vector<std::string> ChildEnvironment() {
+// The environment of this process with Wine's diagnostics switched off (the output is read by
+// the program, not by a person) and the prefix named outright.
+std::vector<std::string> ChildEnvironment(const std::string& prefix) {
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "WINEDEBUG=", 10) != 0) env.emplace_back(*entry);
+    if (std::strncmp(*entry, "WINEDEBUG=", 10) != 0 &&
+        std::strncmp(*entry, "WINEPREFIX=", 11) != 0) {
+      env.emplace_back(*entry);
+    }
   }
   env.emplace_back("WINEDEBUG=-all");
+  env.emplace_back("WINEPREFIX=" + prefix);
   return env;
 }
 
@@ -95,6 +108,44 @@ void AddValueName(std::vector<std::string>& arguments, std::string_view name) {
 
 }  // namespace
 
+namespace wine_reg_arguments {
+
+std::vector<std::string> SetNumber(std::string_view key, std::string_view name, uint32_t value) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08x", value);
+  std::vector<std::string> arguments{"reg", "add", Key(key)};
+  AddValueName(arguments, name);
+  arguments.insert(arguments.end(), {"/t", "REG_DWORD", "/d", hex, "/f", kGameView});
+  return arguments;
+}
+
+std::vector<std::string> SetText(std::string_view key, std::string_view name,
+                                 std::string_view text) {
+  std::vector<std::string> arguments{"reg", "add", Key(key)};
+  AddValueName(arguments, name);
+  arguments.insert(arguments.end(), {"/t", "REG_SZ", "/d", std::string(text), "/f", kGameView});
+  return arguments;
+}
+
+std::vector<std::string> DeleteValue(std::string_view key, std::string_view name) {
+  std::vector<std::string> arguments{"reg", "delete", Key(key)};
+  AddValueName(arguments, name);
+  arguments.insert(arguments.end(), {"/f", kGameView});
+  return arguments;
+}
+
+std::vector<std::string> DeleteKey(std::string_view key) {
+  return {"reg", "delete", Key(key), "/f", kGameView};
+}
+
+std::vector<std::string> QueryKey(std::string_view key) {
+  return {"reg", "query", Key(key), kGameView};
+}
+
+}  // namespace wine_reg_arguments
+
+namespace A = wine_reg_arguments;
+
 WineRegistry::WineRegistry(std::string wine, std::chrono::milliseconds limit)
     : wine_(std::move(wine)), limit_(limit) {}
 
@@ -108,21 +159,45 @@ std::string WineRegistry::PrefixPath() {
   return home + "/.wine";
 }
 
+std::string WineRegistry::Prefix() const {
+  return target_.prefix.empty() ? PrefixPath() : target_.prefix;
+}
+
+const std::string& WineRegistry::Wine() const {
+  return target_.wine.empty() ? wine_ : target_.wine;
+}
+
+RegistryTarget WineRegistry::TargetFor(int32_t gamePid) const {
+  RegistryTarget fallback;
+  fallback.prefix = PrefixPath();
+  if (gamePid <= 0) return fallback;
+  return GameRegistryTarget(ReadWineProcessFacts(gamePid), fallback,
+                            [](const std::string& path) { return IsExecutableFile(path); });
+}
+
+void WineRegistry::UseTarget(const RegistryTarget& target) {
+  target_ = target;
+}
+
 RegistryStatus WineRegistry::Ready() {
-  if (FindProgram(wine_).empty()) return {RegistryProblem::NoWine, wine_};
+  if (FindProgram(Wine()).empty()) return {RegistryProblem::NoWine, Wine()};
   // A prefix that is not there would be created by the first call: minutes of work and a new
   // Windows installation the game is not in. Leave that to the user.
-  const std::string prefix = PrefixPath();
-  if (!IsFile(prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
+  const std::string prefix = Prefix();
+  // A running game's prefix is in use even before its wineserver first saves the registry
+  // files (a prefix made by that very start); any other must hold them.
+  const bool inUse = target_.origin == RegistryTarget::Origin::Game && IsFolder(prefix);
+  if (!inUse && !IsFile(prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
   return {};
 }
 
 WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& arguments,
                                         RegistryProblem failure) {
   if (cancelled_) return {{RegistryProblem::Cancelled, {}}, {}};
-  std::vector<std::string> argv_texts{wine_};
+  const std::string wine = Wine();
+  std::vector<std::string> argv_texts{wine};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env_texts = ChildEnvironment();
+  std::vector<std::string> env_texts = ChildEnvironment(Prefix());
   std::vector<char*> argv = Pointers(argv_texts);
   std::vector<char*> envp = Pointers(env_texts);
 
@@ -144,7 +219,7 @@ WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& argument
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t pid = -1;
   const int spawned =
-      posix_spawnp(&pid, wine_.c_str(), &actions, &attributes, argv.data(), envp.data());
+      posix_spawnp(&pid, wine.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(out[1]);
@@ -190,34 +265,23 @@ WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& argument
 
 RegistryStatus WineRegistry::SetNumber(std::string_view key, std::string_view name,
                                        uint32_t value) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08x", value);
-  std::vector<std::string> arguments{"reg", "add", Key(key)};
-  AddValueName(arguments, name);
-  arguments.insert(arguments.end(), {"/t", "REG_DWORD", "/d", hex, "/f"});
-  return Run(arguments, RegistryProblem::Refused).status;
+  return Run(A::SetNumber(key, name, value), RegistryProblem::Refused).status;
 }
 
 RegistryStatus WineRegistry::SetText(std::string_view key, std::string_view name,
                                      std::string_view text) {
-  std::vector<std::string> arguments{"reg", "add", Key(key)};
-  AddValueName(arguments, name);
-  arguments.insert(arguments.end(), {"/t", "REG_SZ", "/d", std::string(text), "/f"});
-  return Run(arguments, RegistryProblem::Refused).status;
+  return Run(A::SetText(key, name, text), RegistryProblem::Refused).status;
 }
 
 RegistryStatus WineRegistry::DeleteValue(std::string_view key, std::string_view name) {
-  std::vector<std::string> arguments{"reg", "delete", Key(key)};
-  AddValueName(arguments, name);
-  arguments.emplace_back("/f");
-  return Run(arguments, RegistryProblem::Missing).status;
+  return Run(A::DeleteValue(key, name), RegistryProblem::Missing).status;
 }
 
 RegistryStatus WineRegistry::DeleteKey(std::string_view key) {
   // Wine's `reg delete` takes a key's subkeys with it; the registry itself keeps a key that has
   // subkeys. Look first: the listing names each subkey by its full path on a line of its own
   // (and the key itself too, but only when it has values).
-  const Outcome listing = Run({"reg", "query", Key(key)}, RegistryProblem::Missing);
+  const Outcome listing = Run(A::QueryKey(key), RegistryProblem::Missing);
   if (!listing.status.ok()) return listing.status;
   const std::string subkey_prefix = Lower("HKEY_LOCAL_MACHINE\\" + std::string(key) + "\\");
   size_t start = 0;
@@ -229,7 +293,7 @@ RegistryStatus WineRegistry::DeleteKey(std::string_view key) {
     }
     start = end + 1;
   }
-  return Run({"reg", "delete", Key(key), "/f"}, RegistryProblem::Refused).status;
+  return Run(A::DeleteKey(key), RegistryProblem::Refused).status;
 }
 
 RegistryStatus WineRegistry::WorkingFolder(std::string& folder) {

@@ -2,16 +2,36 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/registry.h"
 
-// The game's registry under Wine: Wine's own `reg` program run in the prefix that WINEPREFIX
-// names (~/.wine when unset), always with an argument vector and never through a shell, so a
-// folder or a text is data whatever quotes, blanks or semicolons it holds. Each call starts one
-// `wine` process (about 0.2 s while Wine's server runs, seconds when it has to start), which is
-// why the window thread hands the calls to a RegistryWorker.
+// The game's registry under Wine: Wine's own `reg` program, always with an argument vector and
+// never through a shell, so a folder or a text is data whatever quotes, blanks or semicolons it
+// holds. Each call starts one `wine` process (about 0.2 s while Wine's server runs, seconds when
+// it has to start), which is why the window thread hands the calls to a RegistryWorker.
+//
+// Where the calls go: while a Wine-hosted game is attached, the game's own prefix with the Wine
+// build that runs it (UseTarget, from TargetFor); otherwise the prefix that WINEPREFIX names
+// (~/.wine when unset) with the `wine` given at construction.
+//
+// The game is a 32-bit program. In a 64-bit prefix its HKLM\SOFTWARE is HKLM\SOFTWARE\Wow6432Node
+// of the 64-bit view, so every call works in the 32-bit view (`/reg:32`); in a 32-bit prefix
+// that view is the only one.
+// The argument vectors after `wine` for each call, all in the 32-bit view. `key` is below
+// HKEY_LOCAL_MACHINE; an empty value name is the key's unnamed value.
+namespace wine_reg_arguments {
+std::vector<std::string> SetNumber(std::string_view key, std::string_view name, uint32_t value);
+std::vector<std::string> SetText(std::string_view key, std::string_view name,
+                                 std::string_view text);
+std::vector<std::string> DeleteValue(std::string_view key, std::string_view name);
+std::vector<std::string> DeleteKey(std::string_view key);
+std::vector<std::string> QueryKey(std::string_view key);
+}  // namespace wine_reg_arguments
+
 class WineRegistry final : public GameRegistry {
  public:
   // `wine`: the program to run, looked up on PATH. `limit`: how long one call may take before it
@@ -27,8 +47,10 @@ class WineRegistry final : public GameRegistry {
   RegistryStatus DeleteKey(std::string_view key) override;
   RegistryStatus WorkingFolder(std::string& folder) override;
   void Cancel() override { cancelled_ = true; }
+  RegistryTarget TargetFor(int32_t gamePid) const override;
+  void UseTarget(const RegistryTarget& target) override;
 
-  // The prefix a call would use.
+  // The prefix of today's rule: WINEPREFIX, or ~/.wine of this program's user.
   static std::string PrefixPath();
 
  private:
@@ -39,7 +61,13 @@ class WineRegistry final : public GameRegistry {
   // Runs `wine` with the arguments; a non-zero exit code gives `failure` with the code as detail.
   Outcome Run(const std::vector<std::string>& arguments, RegistryProblem failure);
 
+  // The prefix calls go to: the target's, or PrefixPath() when the target names none.
+  std::string Prefix() const;
+  // The Wine program calls run: the target's, or the one given at construction.
+  const std::string& Wine() const;
+
   std::string wine_;
+  RegistryTarget target_;
   std::chrono::milliseconds limit_;
   std::atomic<bool> cancelled_{false};
 };

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 
 #include <unistd.h>
 
@@ -76,7 +77,32 @@ bool IsWineProcess(int32_t pid) {
   return name.rfind("wine", 0) == 0;
 }
 
-int32_t PidOf(Display* display, Window window) {
+// The process of the X client that created the window, as the X server sees it. A game in a
+// PID namespace of its own (Steam's container) puts its inner pid into _NET_WM_PID; the server
+// knows the pid the editor can open. 0 when the server cannot tell (a client on another
+// machine).
+int32_t ClientPid(Display* display, Window window) {
+  XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* values = nullptr;
+  if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) return 0;
+  int32_t pid = 0;
+  for (long i = 0; i < count; ++i) {
+    if (XResGetClientIdType(&values[i]) != XRES_CLIENT_ID_PID) continue;
+    const pid_t found = XResGetClientPid(&values[i]);
+    if (found > 0) pid = static_cast<int32_t>(found);
+    break;
+  }
+  XResClientIdsDestroy(count, values);
+  return pid;
+}
+
+// The window's process: the X server's word for it where the server has the X Resource
+// extension (1.2 or later), otherwise the pid the window reports itself.
+int32_t PidOf(Display* display, Window window, bool serverKnowsClients) {
+  if (serverKnowsClients) {
+    if (const int32_t pid = ClientPid(display, window)) return pid;
+  }
   const auto bytes = Property(display, window, Intern(display, "_NET_WM_PID"), XA_CARDINAL);
   if (!bytes) return 0;
   long pid;
@@ -149,8 +175,15 @@ X11WindowList::~X11WindowList() {
 }
 
 bool X11WindowList::Connect() {
-  if (!display_) display_ = XOpenDisplay(nullptr);
-  return display_ != nullptr;
+  if (display_) return true;
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) return false;
+  // Client ids came with version 1.2 of the extension.
+  int event = 0, error = 0, major = 0, minor = 0;
+  serverKnowsClients_ = XResQueryExtension(display_, &event, &error) &&
+                        XResQueryVersion(display_, &major, &minor) &&
+                        (major > 1 || (major == 1 && minor >= 2));
+  return true;
 }
 
 std::vector<TopLevelWindow> X11WindowList::TopLevelWindows() {
@@ -173,7 +206,7 @@ std::vector<TopLevelWindow> X11WindowList::TopLevelWindows() {
       const Window client = ClientOf(display_, children[i]);
       window.className = ClassOf(display_, client);
       window.title = TitleOf(display_, client);
-      window.pid = PidOf(display_, client);
+      window.pid = PidOf(display_, client, serverKnowsClients_);
       window.hostedWindowsProgram = IsWineProcess(window.pid);
     }
     list.push_back(std::move(window));
@@ -188,7 +221,7 @@ std::vector<TopLevelWindow> X11WindowList::TopLevelWindows() {
 int32_t X11WindowList::WindowProcessId(int64_t handle) {
   if (!Connect() || handle <= 0) return 0;
   QuietErrors quiet(display_);
-  return PidOf(display_, ClientOf(display_, static_cast<Window>(handle)));
+  return PidOf(display_, ClientOf(display_, static_cast<Window>(handle)), serverKnowsClients_);
 }
 
 std::optional<std::string> X11WindowList::ExecutableName(int32_t pid) {

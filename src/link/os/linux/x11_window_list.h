@@ -7,7 +7,8 @@ struct _XDisplay;
 // The X11 desktop as the window list: the root window's children in the order the server
 // lists them, each seen through its client window (a window manager may frame it). Visible
 // means mapped and viewable; the class is WM_CLASS, the title _NET_WM_NAME or WM_NAME and the
-// process _NET_WM_PID. Executable names come from /proc. Without a display every list is
+// process the X server's client of the window (X Resource extension), or _NET_WM_PID where the
+// server cannot tell. Executable names come from /proc. Without a display every list is
 // empty; the connection is retried on the next call.
 class X11WindowList final : public WindowListBackend {
  public:
@@ -25,4 +26,5 @@ class X11WindowList final : public WindowListBackend {
   bool Connect();
 
   _XDisplay* display_ = nullptr;
+  bool serverKnowsClients_ = false;  // the X Resource extension gives clients' pids
 };

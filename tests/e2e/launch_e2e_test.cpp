@@ -1,0 +1,124 @@
+// The editor starting the game itself, `vantaru_editor -- GAME ARGS...`, as a player does where
+// only a process's ancestors may read its memory: the game runs as the editor's child, the
+// editor attaches to it, ends with it, and leaves it running when it is closed first. A command
+// that cannot start ends the editor at once with the shell's code for it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "editor_process.h"
+#include "eventually.h"
+#include "foreign_memory.h"
+#include "sim_process.h"
+#include "x_display_probe.h"
+#include "xvfb_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::EditorProcess;
+using test_support::EditorUi;
+using test_support::Eventually;
+using test_support::ForeignMemory;
+using test_support::XDisplayProbe;
+using test_support::XvfbServer;
+
+constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
+constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
+constexpr std::uint32_t kVersionText = 0x583754;
+
+class LaunchE2E : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (const auto reason = EditorUi::Unavailable()) GTEST_SKIP() << *reason;
+    xvfb = std::make_unique<XvfbServer>();
+  }
+  void TearDown() override {
+    // The game the editor started is not the test's child: end it by its pid.
+    if (game > 0 && test_support::ProcessRuns(game)) kill(game, SIGKILL);
+  }
+
+  // Starts the editor with the simulated game as its command and waits until it is attached;
+  // the game's pid, from its window.
+  pid_t LaunchAndAttach() {
+    EditorProcess::Options options;
+    options.arguments = {"--", test_support::SimPath(), "--running"};
+    editor = std::make_unique<EditorProcess>(xvfb->display(), options);
+    XDisplayProbe probe(xvfb->display());
+    Eventually(
+        [&] {
+          for (const auto& w : probe.TopLevelWindows()) {
+            if (w.viewable && w.wm_name == kGameTitle) game = static_cast<pid_t>(w.net_wm_pid);
+          }
+          return game > 0;
+        },
+        test_support::kLandLimit);
+    return game;
+  }
+
+  std::unique_ptr<XvfbServer> xvfb;
+  std::unique_ptr<EditorProcess> editor;
+  pid_t game = 0;
+};
+
+TEST_F(LaunchE2E, TheGameStartsAsTheEditorsChildAndIsAttached) {
+  ASSERT_GT(LaunchAndAttach(), 0) << "the game's window did not show";
+  EXPECT_EQ(test_support::ParentOf(game), editor->pid());
+  EXPECT_TRUE(editor->Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor->Dump();
+  // The test reads the same game the editor attached to.
+  EXPECT_EQ(ForeignMemory(game).ReadText(kVersionText, 5), "V1.04");
+}
+
+TEST_F(LaunchE2E, TheEditorEndsWhenItsGameEndsWithTheGamesExitCode) {
+  ASSERT_GT(LaunchAndAttach(), 0);
+  ASSERT_TRUE(editor->Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor->Dump();
+  ASSERT_EQ(kill(game, SIGKILL), 0);
+  const std::optional<int> status = editor->WaitForExit(20s);
+  ASSERT_TRUE(status.has_value()) << "the editor outlived its game";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGKILL);
+}
+
+TEST_F(LaunchE2E, ClosingTheEditorFirstLeavesTheGameRunning) {
+  ASSERT_GT(LaunchAndAttach(), 0);
+  ASSERT_TRUE(editor->Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor->Dump();
+  const int status = editor->End(10s);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // Still there, and no longer the editor's child.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(test_support::ProcessRuns(game));
+  EXPECT_NE(test_support::ParentOf(game), editor->pid());
+  EXPECT_EQ(ForeignMemory(game).ReadText(kVersionText, 5), "V1.04");
+}
+
+TEST_F(LaunchE2E, ACommandThatCannotStartEndsTheEditorWithCode127) {
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  EditorProcess::Options options;
+  options.arguments = {"vantaru-no-such-game", "Game.exe"};
+  options.stderr_fd = err[1];
+  EditorProcess failing(xvfb->display(), options);
+  close(err[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  close(err[0]);
+  const std::optional<int> status = failing.WaitForExit(10s);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status)) << "the editor crashed: " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 127);
+  EXPECT_NE(said.find("vantaru-no-such-game"), std::string::npos) << said;
+}
+
+}  // namespace

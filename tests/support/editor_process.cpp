@@ -1,0 +1,149 @@
+#include "editor_process.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "eventually.h"
+
+namespace test_support {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the tree script and returns its standard output when it succeeded.
+std::optional<std::string> Capture(const SpawnRequest& base, std::chrono::milliseconds limit) {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  SpawnRequest request = base;
+  request.stdout_fd = out[1];
+  std::optional<ChildProcess> tool;
+  try {
+    tool.emplace(request);
+  } catch (const std::exception&) {
+    close(out[0]);
+    close(out[1]);
+    return std::nullopt;
+  }
+  close(out[1]);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  close(out[0]);
+  const std::optional<int> status = tool->WaitForExit(limit);
+  if (!status) {
+    tool->Stop();
+    return std::nullopt;
+  }
+  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
+  return output;
+}
+
+std::optional<UiControl> Parse(const std::string& output) {
+  std::map<std::string, std::string> fields;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals);
+    if (key == "text") {
+      const auto start = output.find("\ntext=");
+      if (start != std::string::npos) fields[key] = output.substr(start + 6);
+      break;
+    }
+    fields[key] = line.substr(equals + 1);
+  }
+  if (!fields.count("x")) return std::nullopt;
+  UiControl control;
+  control.x = std::atoi(fields["x"].c_str());
+  control.y = std::atoi(fields["y"].c_str());
+  control.width = std::atoi(fields["width"].c_str());
+  control.height = std::atoi(fields["height"].c_str());
+  control.showing = fields["showing"] == "1";
+  control.role = fields["role"];
+  control.name = fields["name"];
+  if (fields["hastext"] == "1") control.text = fields["text"];
+  return control;
+}
+
+}  // namespace
+
+EditorProcess::EditorProcess(const std::string& display, const Options& options)
+    : display_(display) {
+  SpawnRequest request;
+  request.argv = {EDITOR_PATH};
+  request.argv.insert(request.argv.end(), options.arguments.begin(), options.arguments.end());
+  request.set_env = bus_.Environment();
+  request.set_env.insert(
+      request.set_env.end(),
+      {"DISPLAY=" + display_, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+  request.set_env.insert(request.set_env.end(), options.set_env.begin(), options.set_env.end());
+  request.unset_env = {"AT_SPI_BUS_ADDRESS"};
+  request.unset_env.insert(request.unset_env.end(), options.unset_env.begin(),
+                           options.unset_env.end());
+  request.stderr_fd = options.stderr_fd;
+  editor_.emplace(request);
+}
+
+EditorProcess::~EditorProcess() {
+  if (editor_) editor_->Stop(3s);
+}
+
+std::optional<std::string> EditorProcess::RunTree(const std::vector<std::string>& arguments) {
+  SpawnRequest request;
+  request.argv = {"/usr/bin/python3", UI_TREE_SCRIPT, arguments.front(), "--pid",
+                  std::to_string(editor_->pid())};
+  request.argv.insert(request.argv.end(), arguments.begin() + 1, arguments.end());
+  request.set_env = bus_.Environment();
+  request.set_env.push_back("DISPLAY=" + display_);
+  request.unset_env = {"AT_SPI_BUS_ADDRESS", "PYTHONPATH", "PYTHONHOME"};
+  return Capture(request, 30s);
+}
+
+std::optional<UiControl> EditorProcess::Find(const UiQuery& query,
+                                             std::chrono::milliseconds limit) {
+  std::vector<std::string> arguments = {"find", "--name", query.name};
+  if (!query.role.empty()) arguments.insert(arguments.end(), {"--role", query.role});
+  if (!query.within.empty()) arguments.insert(arguments.end(), {"--within", query.within});
+  std::optional<UiControl> found;
+  Eventually(
+      [&] {
+        if (const auto output = RunTree(arguments)) found = Parse(*output);
+        return found.has_value();
+      },
+      limit, 200ms);
+  return found;
+}
+
+std::string EditorProcess::Dump() {
+  return RunTree({"dump"}).value_or("(no tree)");
+}
+
+pid_t ParentOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return 0;
+  // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(text.substr(close + 1));
+  std::string state;
+  pid_t parent = 0;
+  rest >> state >> parent;
+  return parent;
+}
+
+bool ProcessRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z' &&
+         text[close + 2] != 'X';
+}
+
+}  // namespace test_support
