@@ -13,7 +13,11 @@ class PeriodTimer : public QObject {
  public:
   explicit PeriodTimer(QObject* parent = nullptr) : QObject(parent) {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { fire(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      if (!tick_) return;
+      if (burst_) burst_->Open();
+      tick_();
+    });
   }
 
   int period() const { return timer_.isActive() ? timer_.interval() : 0; }
@@ -25,18 +29,18 @@ class PeriodTimer : public QObject {
     }
   }
   void setTick(std::function<void()> tick) { tick_ = std::move(tick); }
-  // Each tick reads the game through a TickSnapshot of this memory (the refreshes: many
-  // scattered reads, no writes).
-  void readThroughSnapshot(const ProcessMemory* memory) { snapshotMemory_ = memory; }
-  // Runs one tick now, as the timer would.
+  // Each tick reads the game through the burst's snapshot (the refreshes: many scattered
+  // reads, no writes).
+  void readThroughSnapshot(SnapshotBurst* burst) { burst_ = burst; }
+  // Runs one tick now, as the timer would, with a snapshot of its own.
   void fire() {
     if (!tick_) return;
-    TickSnapshot snapshot(snapshotMemory_);
+    TickSnapshot snapshot(burst_ ? &burst_->memory() : nullptr);
     tick_();
   }
 
  private:
   QTimer timer_;
   std::function<void()> tick_;
-  const ProcessMemory* snapshotMemory_ = nullptr;
+  SnapshotBurst* burst_ = nullptr;
 };

@@ -44,6 +44,7 @@ class ProcessMemory {
 
  private:
   friend class TickSnapshot;
+  friend class SnapshotBurst;
   bool Read(int32_t pid, uint32_t address, void* out, size_t size) const;
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) const;
 

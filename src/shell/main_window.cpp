@@ -81,6 +81,7 @@ MainWindow::MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBa
       memory_(memory),
       windows_(windows),
       hotkeys_(hotkeys),
+      snapshotBurst_(memory),
       watcher_(this),
       characterRefresh_(this),
       partyRefresh_(this),
@@ -93,7 +94,7 @@ MainWindow::MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBa
   // A refresh reads dozens of fields spread over a few pages of the game: one read per page.
   for (PeriodTimer* timer :
        {&watcher_, &characterRefresh_, &partyRefresh_, &battleRefresh_, &miscRefresh_}) {
-    timer->readThroughSnapshot(&memory_);
+    timer->readThroughSnapshot(&snapshotBurst_);
   }
   // Only the watcher and the party refresh run from start-up; the other refreshes wait for
   // the game.

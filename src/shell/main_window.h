@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow {
   std::map<QString, QGroupBox*> groups_;
   std::map<int, std::function<void()>> pageShown_;
 
+  // Declared before the timers that open it, so it outlives them.
+  SnapshotBurst snapshotBurst_;
   PeriodTimer watcher_;
   PeriodTimer characterRefresh_;
   PeriodTimer partyRefresh_;

@@ -8,16 +8,17 @@
 namespace {
 
 constexpr int32_t kGame = 4242;
+constexpr uint32_t kBlock = 0xC00000;
 constexpr uint32_t kPage = 0xC04000;
 
 class TickSnapshotTest : public testing::Test {
  protected:
-  void SetUp() override { fake.Map(kPage, 2 * TickSnapshot::kPageSize); }
+  void SetUp() override { fake.Map(kBlock, TickSnapshot::kBlockSize); }
   FakeGameMemory fake;
   ProcessMemory memory{fake};
 };
 
-TEST_F(TickSnapshotTest, FieldsOfOnePageCostOneReadAndReadTheGamesValues) {
+TEST_F(TickSnapshotTest, FieldsOfOneBlockCostOneReadAndReadTheGamesValues) {
   fake.Poke32(kPage + 0x618, 999);
   fake.PokeFloat(kPage + 0x700, 2.5f);
   fake.Poke8(kPage + 0x667, 7);
@@ -27,6 +28,7 @@ TEST_F(TickSnapshotTest, FieldsOfOnePageCostOneReadAndReadTheGamesValues) {
   EXPECT_EQ(memory.ReadFloat(kGame, kPage + 0x700), 2.5f);
   EXPECT_EQ(memory.ReadByte(kGame, kPage + 0x667), 7);
   EXPECT_EQ(memory.ReadInt16(kGame, kPage + 0x618), 999);
+  EXPECT_EQ(memory.ReadInt32(kGame, kBlock + 0x10), 0);  // another page of the same block
   EXPECT_EQ(fake.reads() - before, 1);
 }
 
@@ -34,7 +36,36 @@ TEST_F(TickSnapshotTest, AValueAcrossTwoPagesComesWholeFromBoth) {
   fake.Poke32(kPage + TickSnapshot::kPageSize - 2, 0x11223344);
   TickSnapshot snapshot(&memory);
   EXPECT_EQ(memory.ReadInt32(kGame, kPage + TickSnapshot::kPageSize - 2), 0x11223344);
+}
+
+// Where the block around a page is not all mapped, the pages are read one by one.
+TEST(TickSnapshot, PagesOfABlockThatIsNotAllMappedAreReadOneByOne) {
+  FakeGameMemory fake;
+  ProcessMemory memory(fake);
+  fake.Map(0xC04000, 2 * TickSnapshot::kPageSize);
+  fake.Poke32(0xC04FFE, 0x11223344);
+  fake.Poke32(0xC05010, 6);
+  TickSnapshot snapshot(&memory);
+  EXPECT_EQ(memory.ReadInt32(kGame, 0xC04FFE), 0x11223344);
+  EXPECT_EQ(memory.ReadInt32(kGame, 0xC05010), 6);
+  EXPECT_EQ(fake.reads(), 3);  // the block, then its two pages
+}
+
+TEST(TickSnapshot, ABlockThatWasNotAllMappedIsNotTriedAgainInTheNextSnapshot) {
+  FakeGameMemory fake;
+  ProcessMemory memory(fake);
+  fake.Map(0x1012B000, TickSnapshot::kPageSize);
+  fake.Poke32(0x1012B988, 77);
+  std::unordered_set<uint64_t> partlyMapped;
+  {
+    TickSnapshot snapshot(&memory, &partlyMapped);
+    EXPECT_EQ(memory.ReadInt32(kGame, 0x1012B988), 77);
+  }
   EXPECT_EQ(fake.reads(), 2);
+  fake.Poke32(0x1012B988, 78);
+  TickSnapshot snapshot(&memory, &partlyMapped);
+  EXPECT_EQ(memory.ReadInt32(kGame, 0x1012B988), 78);
+  EXPECT_EQ(fake.reads(), 3);
 }
 
 TEST_F(TickSnapshotTest, AWriteDropsThePagesSoTheNextReadSeesTheGame) {
