@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libx11-dev libxtst-dev libxi-dev
   # the game window's process as the X server sees its client (games in their own PID namespace)
-  libxres-dev
+  libxcb1-dev libxcb-res0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils xauth dbus fonts-wqy-zenhei xdotool
   # a headless Wayland desktop with XWayland, and Qt's own Wayland platform, for the test that

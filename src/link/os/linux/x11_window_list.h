@@ -1,8 +1,10 @@
 #pragma once
 
-#include "link/window_list.h"
+#include <xcb/xcb.h>
 
-struct _XDisplay;
+#include <memory>
+
+#include "link/window_list.h"
 
 // The X11 desktop as the window list: the root window's children in the order the server
 // lists them, each seen through its client window (a window manager may frame it). Visible
@@ -12,7 +14,7 @@ struct _XDisplay;
 // empty; the connection is retried on the next call.
 class X11WindowList final : public WindowListBackend {
  public:
-  X11WindowList() = default;
+  X11WindowList();
   ~X11WindowList() override;
   X11WindowList(const X11WindowList&) = delete;
   X11WindowList& operator=(const X11WindowList&) = delete;
@@ -23,8 +25,17 @@ class X11WindowList final : public WindowListBackend {
   int64_t ForegroundWindow() override;
 
  private:
+  struct Atoms;
   bool Connect();
+  void Disconnect();
+  // The windows that carry the applications' properties, and their class names.
+  std::vector<xcb_window_t> ClientsOf(const std::vector<xcb_window_t>& tops,
+                                      std::vector<std::string>* classes);
+  std::vector<int32_t> PidsOf(const std::vector<xcb_window_t>& clients);
+  xcb_window_t TopLevelOf(xcb_window_t window);
 
-  _XDisplay* display_ = nullptr;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = XCB_NONE;
+  std::unique_ptr<Atoms> atoms_;
   bool serverKnowsClients_ = false;  // the X Resource extension gives clients' pids
 };
