@@ -23,6 +23,9 @@ class FakeGameMemory final : public MemoryBackend {
   void SetGone(bool gone) { gone_ = gone; }
   // Every later call fails as for a game the system will not let us read.
   void SetAccessRefused(bool refused) { refused_ = refused; }
+  // The start time the process reports; a game restarted under the same pid reports another.
+  // Nothing while the game is gone.
+  void SetStartTime(uint64_t startTime) { startTime_ = startTime; }
 
   void PokeBytes(uint32_t address, std::string_view bytes);
   void Poke32(uint32_t address, int32_t value);
@@ -42,6 +45,10 @@ class FakeGameMemory final : public MemoryBackend {
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
   bool AccessRefused(int32_t) override { return refused_; }
+  std::optional<uint64_t> ProcessStartTime(int32_t) override {
+    if (gone_) return std::nullopt;
+    return startTime_;
+  }
 
  private:
   // The region wholly holding [address, address + size), or nullptr.
@@ -54,4 +61,5 @@ class FakeGameMemory final : public MemoryBackend {
   uint64_t bytes_read_ = 0;
   bool gone_ = false;
   bool refused_ = false;
+  uint64_t startTime_ = 1;
 };
