@@ -11,14 +11,15 @@
 #include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
-#include "pages/battle/enemy_params_pages.h"
+#include "link/write_journal.h"
 #include "pages/battle/battle_pages.h"
+#include "pages/battle/enemy_params_pages.h"
 #include "pages/character/character_pages.h"
 #include "pages/character/mini_game_pages.h"
-#include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
-#include "pages/misc/misc_pages.h"
 #include "pages/map/map_pages.h"
+#include "pages/misc/misc_pages.h"
+#include "pages/skills/skill_sets_page.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
@@ -35,6 +36,8 @@ struct EditorBackends {
   std::unique_ptr<MessagePresenter> messages;
   // The game's registry settings; none gives a registry that changes nothing.
   std::unique_ptr<GameRegistry> registry = nullptr;
+  // Where the write journal keeps its files; empty keeps none (tests).
+  std::string journalFolder = {};
 };
 EditorBackends PlatformBackends();
 
@@ -57,9 +60,11 @@ class Editor {
   const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
+  WriteJournal& journal() { return journal_; }
 
  private:
   EditorBackends backends_;
+  WriteJournal journal_;
   ProcessMemory memory_;
   GameLink game_;
   HotkeyTable hotkeys_;

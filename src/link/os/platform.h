@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
@@ -15,3 +16,6 @@ std::unique_ptr<WindowListBackend> CreatePlatformWindowList();
 std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard();
 // The game's registry settings (Wine's registry on Linux).
 std::unique_ptr<GameRegistry> CreatePlatformRegistry();
+// The folder for the write journal's files (see write_journal.h), or empty when the user has
+// no state folder.
+std::string PlatformJournalFolder();

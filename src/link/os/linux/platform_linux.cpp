@@ -1,3 +1,6 @@
+#include <cstdlib>
+
+#include "link/journal_file.h"
 #include "link/os/linux/linux_memory.h"
 #include "link/os/linux/wine_registry.h"
 #include "link/os/linux/x11_keyboard.h"
@@ -18,4 +21,10 @@ std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard() {
 
 std::unique_ptr<GameRegistry> CreatePlatformRegistry() {
   return std::make_unique<WineRegistry>();
+}
+
+std::string PlatformJournalFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  return journal_file::FolderFrom(state ? state : "", home ? home : "");
 }
