@@ -16,6 +16,7 @@
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_params_group.h"
+#include "shell/journal_group.h"
 #include "shell/lock_switch.h"
 
 namespace {
@@ -102,4 +103,5 @@ Editor::Editor(EditorBackends backends)
   mapPages_ = InstallMapGroups(window_, context_, catalogs_, std::move(mapServices),
                                characterPages_.character->refreshHooks());
   RegisterMapHotkeys(mapPages_, hotkeyActions_);
+  journalPage_ = InstallJournalPage(window_, journal_);
 }

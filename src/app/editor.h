@@ -25,6 +25,7 @@
 #include "shell/main_window.h"
 #include "shell/message_presenter.h"
 
+class JournalGroup;
 class RoleConstantsGroup;
 
 // What the platform provides. The program takes the real ones; a test hands down fakes.
@@ -61,6 +62,7 @@ class Editor {
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
   WriteJournal& journal() { return journal_; }
+  JournalGroup* journalPage() const { return journalPage_; }
 
  private:
   EditorBackends backends_;
@@ -82,4 +84,5 @@ class Editor {
   BattlePages battlePages_;
   MiscPages miscPages_;
   MapPages mapPages_;
+  JournalGroup* journalPage_ = nullptr;
 };

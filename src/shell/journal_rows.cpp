@@ -41,9 +41,8 @@ QString JournalValueText(const std::string& bytes) {
       return QString::number(value);
     }
     default:
-      return QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                                     .toHex(' ')
-                                     .toUpper());
+      return QString::fromLatin1(
+          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex(' ').toUpper());
   }
 }
 
@@ -63,7 +62,8 @@ JournalRow JournalRowOf(const JournalEntry& entry) {
     after = JournalValueText(first.written);
   }
   if (entry.restored) {
-    after += entry.movedOn ? QStringLiteral("（已恢复，游戏曾改动）") : QStringLiteral("（已恢复）");
+    after +=
+        entry.movedOn ? QStringLiteral("（已恢复，游戏曾改动）") : QStringLiteral("（已恢复）");
   }
   row.columns = {time,
                  QString::fromStdString(entry.origin.page),

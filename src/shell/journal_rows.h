@@ -16,10 +16,10 @@ struct JournalRow {
   QStringList columns;  // kJournalColumns in order
 };
 
-inline const QStringList kJournalColumns = {
-    QStringLiteral("时间"),   QStringLiteral("页面"),   QStringLiteral("控件或锁定"),
-    QStringLiteral("地址"),   QStringLiteral("修改前"), QStringLiteral("修改后"),
-    QStringLiteral("次数")};
+inline const QStringList kJournalColumns = {QStringLiteral("时间"),       QStringLiteral("页面"),
+                                            QStringLiteral("控件或锁定"), QStringLiteral("地址"),
+                                            QStringLiteral("修改前"),     QStringLiteral("修改后"),
+                                            QStringLiteral("次数")};
 
 // The bytes of one place as the table shows them.
 QString JournalValueText(const std::string& bytes);
