@@ -161,12 +161,17 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
   for (auto _ : state) {
     FakeGameMemory fake;
     fake.Map(kBase, 16 << 20);
+    // The fake's own write log at the size it keeps below.
+    for (int i = 0; i < 4096; ++i) fake.Write(4242, kBase, "", 1);
+    fake.ClearWrites();
     WriteJournal journal(fake);
     const std::string folder = TempFolder();
     journal.SetFolder(folder);
     ProcessMemory memory(fake, &journal);
     const long before = ResidentKilobytes();
     for (int i = 0; i < kWrites; ++i) {
+      // The fake logs every write; that log is not the journal's memory.
+      if (i % 4096 == 0) fake.ClearWrites();
       if (lockTicks) {
         // 48 locks of 5 places each.
         const int lock = i % 48;

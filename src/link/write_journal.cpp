@@ -61,7 +61,7 @@ void WriteJournal::Changed() {
 }
 
 bool WriteJournal::Persisted(const JournalEntry& entry) const {
-  return file_ != nullptr && entry.process == fileProcess_;
+  return writer_.isOpen() && entry.process == fileProcess_;
 }
 
 GameProcess WriteJournal::ProcessOf(int32_t pid) {
@@ -346,17 +346,7 @@ void WriteJournal::OpenFile(const GameProcess& process) {
       if (entry.process == process) nextFileId_ = std::max(nextFileId_, entry.fileId + 1);
     }
   }
-  std::error_code error;
-  const bool fresh =
-      !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-  file_ = std::fopen(path.string().c_str(), "ab");
-  if (!file_) return;
-  fileProcess_ = process;
-  if (fresh) {
-    const std::string header = journal_file::Header(process);
-    std::fwrite(header.data(), 1, header.size(), file_);
-    std::fflush(file_);
-  }
+  if (writer_.Open(path.string(), journal_file::Header(process))) fileProcess_ = process;
 }
 
 void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& process) {
@@ -396,14 +386,13 @@ void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& 
 }
 
 void WriteJournal::CloseFile() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  writer_.Close();
   fileProcess_ = {};
   countsDirty_.clear();
 }
 
 void WriteJournal::Flush() {
-  if (!file_) {
+  if (!writer_.isOpen()) {
     pending_.clear();
     return;
   }
@@ -417,10 +406,7 @@ void WriteJournal::Flush() {
     countsDirty_.clear();
     countsWritten_ = now;
   }
-  if (pending_.empty()) return;
-  std::fwrite(pending_.data(), 1, pending_.size(), file_);
-  std::fflush(file_);
-  pending_.clear();
+  writer_.Append(pending_);
 }
 
 std::string WriteJournal::TakeNote() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/journal_file.h"
+#include "link/journal_writer.h"
 #include "link/memory_backend.h"
 #include "link/write_origin.h"
 
@@ -45,8 +46,8 @@ struct RestoreReport {
 // entry itself. Restores write through the backend directly and are not journaled.
 //
 // With a folder set, the entries of each game process are also appended to a file of their own
-// (journal_file.h), flushed at the end of every action and lock tick, so that an editor started
-// again while the same game process runs picks them up.
+// (journal_file.h), flushed at the end of every action and lock tick and written by a thread of
+// its own, so that an editor started again while the same game process runs picks them up.
 class WriteJournal {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds since 1970
@@ -87,6 +88,9 @@ class WriteJournal {
   // kCountInterval, so that a lock running for hours does not fill the disk.
   void Flush();
   static constexpr int64_t kCountIntervalMs = 10'000;
+  // Returns once everything flushed is in the file (the file is written on a thread of its
+  // own; the window thread never waits for the disk otherwise).
+  void WaitForFile() { writer_.Drain(); }
   // A remark for the status line (a damaged file that was read up to its damage), once.
   std::string TakeNote();
 
@@ -140,7 +144,7 @@ class WriteJournal {
 
   // The file of the process attached now.
   std::string folder_;
-  std::FILE* file_ = nullptr;
+  JournalWriter writer_;
   GameProcess fileProcess_;
   std::set<std::pair<int32_t, uint64_t>> pickedUp_;
   uint64_t nextFileId_ = 1;

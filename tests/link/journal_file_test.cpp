@@ -104,6 +104,7 @@ TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProces
     Run first(fake, folder.path());
     MakeChanges(first);
     written = first.journal.entries();
+    first.journal.WaitForFile();
     // The file is written as the actions end, not only when the editor closes: a second
     // editor sees everything while the first still runs (as after a crash).
     Run second(fake, folder.path());
@@ -119,6 +120,7 @@ TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProces
   Run again(fake, folder.path());
   EXPECT_EQ(again.journal.RestoreAll().restored, 3);
   EXPECT_EQ(fake.Peek32(kBase), 120);
+  again.journal.WaitForFile();
   Run last(fake, folder.path());
   ExpectSameEntries(last.journal.entries(), again.journal.entries());
 }
