@@ -77,7 +77,17 @@ QPushButton* JournalGroup::button(const QString& caption) const {
   return nullptr;
 }
 
+void JournalGroup::showEvent(QShowEvent* event) {
+  QGroupBox::showEvent(event);
+  if (stale_) refresh();
+}
+
 void JournalGroup::scheduleRefresh() {
+  // A hidden page is filled when it is shown; lock ticks change the journal twice a second.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   // Many writes of one action (a bulk walk) refill the table once.
   if (refreshPending_) return;
   refreshPending_ = true;
@@ -88,6 +98,7 @@ void JournalGroup::scheduleRefresh() {
 }
 
 void JournalGroup::refresh() {
+  stale_ = false;
   const std::vector<JournalRow> rows =
       JournalRows(journal_.entries(), filter_->text(), static_cast<size_t>(kShownRows));
   table_->setRowCount(static_cast<int>(rows.size()));

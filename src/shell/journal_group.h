@@ -30,8 +30,12 @@ class JournalGroup : public QGroupBox {
   QPushButton* button(const QString& caption) const;
   QLabel* statusLine() const { return status_; }
 
-  // Fills the table from the journal now (the journal's changes schedule this by themselves).
+  // Fills the table from the journal now. The journal's changes schedule this by themselves
+  // while the page is shown, and once when it is shown again otherwise.
   void refresh();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void scheduleRefresh();
@@ -44,6 +48,7 @@ class JournalGroup : public QGroupBox {
   QTableWidget* table_ = nullptr;
   QLabel* status_ = nullptr;
   bool refreshPending_ = false;
+  bool stale_ = false;  // the journal changed while the page was hidden
 };
 
 // Adds the thirteenth tab "修改记录", after the twelve, holding the journal's group.

@@ -1,6 +1,7 @@
 #include "shell/journal_group.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,28 @@ TEST_F(JournalGroupTest, TheTableShowsTheNewestChangeFirstAndTheFilterNarrowsIt)
   ASSERT_EQ(group.table()->rowCount(), 1);
   EXPECT_EQ(Cell(0, 2), QStringLiteral("生命锁定"));
   EXPECT_EQ(Cell(0, 6), QStringLiteral("1"));
+}
+
+TEST_F(JournalGroupTest, ANewChangeShowsOnceTheEventLoopRunsOrWhenTheHiddenPageIsShown) {
+  group.show();
+  {
+    OriginScope scope({OriginKind::Control, "人物属性", "气", 0});
+    memory.WriteInt32(kGame, kBase + 4, 5);
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(group.table()->rowCount(), 4);
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("气"));
+
+  group.hide();
+  {
+    OriginScope scope({OriginKind::Control, "人物属性", "神", 0});
+    memory.WriteInt32(kGame, kBase + 12, 6);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(group.table()->rowCount(), 4);
+  group.show();
+  ASSERT_EQ(group.table()->rowCount(), 5);
+  EXPECT_EQ(Cell(0, 2), QStringLiteral("神"));
 }
 
 TEST_F(JournalGroupTest, UndoingTheChosenRowRestoresOnlyThatEntry) {
