@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <system_error>
 #include <utility>
 
@@ -22,14 +21,14 @@ int64_t SystemMilliseconds() {
 
 // An action's places by address and width.
 uint64_t PlaceId(uint32_t address, size_t size) {
-  return (uint64_t{address} << 16) ^ size;
+  return (uint64_t{address} << 32) | (size & 0xFFFFFFFFu);
 }
 
 bool Overlap(uint32_t a, size_t aSize, uint32_t b, size_t bSize) {
   return uint64_t{a} < uint64_t{b} + bSize && uint64_t{b} < uint64_t{a} + aSize;
 }
 
-void Journal_ActionEnded(void* journal) {
+void FlushAtActionEnd(void* journal) {
   static_cast<WriteJournal*>(journal)->Flush();
 }
 
@@ -42,7 +41,7 @@ size_t WriteJournal::PlaceKeyHash::operator()(const PlaceKey& k) const {
 
 WriteJournal::WriteJournal(MemoryBackend& backend, Clock clock)
     : backend_(backend), clock_(std::move(clock)) {
-  OriginScope::AddActionEndListener(&Journal_ActionEnded, this);
+  OriginScope::AddActionEndListener(&FlushAtActionEnd, this);
 }
 
 WriteJournal::~WriteJournal() {
