@@ -32,7 +32,24 @@ void FlushAtActionEnd(void* journal) {
   static_cast<WriteJournal*>(journal)->Flush();
 }
 
+const WriteOrigin kNoOrigin;
+
 }  // namespace
+
+const WriteOrigin& JournalEntry::origin() const {
+  return madeBy ? *madeBy : kNoOrigin;
+}
+
+std::shared_ptr<const WriteOrigin> WriteJournal::Shared(const WriteOrigin& origin) {
+  // Mostly the origin of the entry before.
+  if (lastShared_ && *lastShared_ == origin) return lastShared_;
+  std::string key = std::to_string(static_cast<int>(origin.kind)) + '\0' + origin.page + '\0' +
+                    origin.control + '\0' + std::to_string(origin.lockKey);
+  auto& shared = origins_[std::move(key)];
+  if (!shared) shared = std::make_shared<const WriteOrigin>(origin);
+  lastShared_ = shared;
+  return shared;
+}
 
 size_t WriteJournal::PlaceKeyHash::operator()(const PlaceKey& k) const {
   return std::hash<uint64_t>()(k.lockKey * 0x9E3779B97F4A7C15ull ^ PlaceId(k.address, k.size) ^
@@ -92,11 +109,11 @@ JournalEntry& WriteJournal::NewEntry(const WriteOrigin* origin, const GameProces
   JournalEntry& entry = entries_.emplace_back();
   entry.id = nextId_++;
   entry.firstTime = entry.lastTime = Now();
-  if (origin) entry.origin = *origin;
+  if (origin) entry.madeBy = Shared(*origin);
   entry.process = process;
   if (Persisted(entry)) {
     entry.fileId = nextFileId_++;
-    journal_file::AppendEntry(pending_, entry.fileId, entry.firstTime, entry.origin);
+    journal_file::AppendEntry(pending_, entry.fileId, entry.firstTime, entry.origin());
   }
   return entry;
 }
@@ -136,7 +153,7 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   }
   if (target == SIZE_MAX && !lock && origin != nullptr && !entries_.empty()) {
     const JournalEntry& last = entries_.back();
-    if (!last.restored && last.process == process && last.origin == *origin &&
+    if (!last.restored && last.process == process && last.origin() == *origin &&
         last.places.size() == 1 && last.places.front().address == address &&
         last.places.front().written.size() == size) {
       target = entries_.size() - 1;
@@ -373,7 +390,7 @@ void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& 
     entry.fileId = e.id;
     entry.firstTime = e.firstTime;
     entry.lastTime = e.lastTime;
-    entry.origin = e.origin;
+    entry.madeBy = Shared(e.origin);
     entry.process = process;
     entry.places = e.places;
     entry.count = e.count;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -22,7 +23,9 @@ struct JournalEntry {
   uint64_t id = 0;        // grows with every new entry: a newer entry has a larger id
   int64_t firstTime = 0;  // milliseconds since 1970
   int64_t lastTime = 0;
-  WriteOrigin origin;
+  // Who made it; the entries of one control, lock or hotkey share one copy.
+  std::shared_ptr<const WriteOrigin> madeBy;
+  const WriteOrigin& origin() const;
   GameProcess process;
   std::vector<JournalPlace> places;
   uint32_t count = 0;  // writes made into this entry
@@ -115,6 +118,7 @@ class WriteJournal {
   GameProcess ProcessOf(int32_t pid);
   bool StartTimeMatches(const GameProcess& process);
   JournalEntry& NewEntry(const WriteOrigin* origin, const GameProcess& process);
+  std::shared_ptr<const WriteOrigin> Shared(const WriteOrigin& origin);
   bool BeforeFromBlocks(int32_t pid, uint32_t address, size_t size, std::string& before) const;
   void KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_view bytes);
   bool RestoreEntry(JournalEntry& entry, RestoreReport& report);
@@ -152,4 +156,6 @@ class WriteJournal {
   std::set<size_t> countsDirty_;  // lock entries whose count moved since it was written
   int64_t countsWritten_ = 0;
   std::string note_;
+  std::unordered_map<std::string, std::shared_ptr<const WriteOrigin>> origins_;
+  std::shared_ptr<const WriteOrigin> lastShared_;
 };

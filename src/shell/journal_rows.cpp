@@ -66,8 +66,8 @@ JournalRow JournalRowOf(const JournalEntry& entry) {
         entry.movedOn ? QStringLiteral("（已恢复，游戏曾改动）") : QStringLiteral("（已恢复）");
   }
   row.columns = {time,
-                 QString::fromStdString(entry.origin.page),
-                 OriginText(entry.origin),
+                 QString::fromStdString(entry.origin().page),
+                 OriginText(entry.origin()),
                  address,
                  before,
                  after,

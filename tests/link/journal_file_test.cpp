@@ -83,9 +83,9 @@ void ExpectSameEntries(const std::vector<JournalEntry>& a, const std::vector<Jou
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(a[i].origin.kind, b[i].origin.kind);
-    EXPECT_EQ(a[i].origin.page, b[i].origin.page);
-    EXPECT_EQ(a[i].origin.control, b[i].origin.control);
+    EXPECT_EQ(a[i].origin().kind, b[i].origin().kind);
+    EXPECT_EQ(a[i].origin().page, b[i].origin().page);
+    EXPECT_EQ(a[i].origin().control, b[i].origin().control);
     EXPECT_EQ(a[i].firstTime, b[i].firstTime);
     EXPECT_EQ(a[i].count, b[i].count);
     EXPECT_EQ(a[i].restored, b[i].restored);

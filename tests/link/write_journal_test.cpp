@@ -47,7 +47,7 @@ TEST_F(WriteJournalTest, ATypedWriteIsJournaledWithTheBytesItReplaced) {
   EXPECT_EQ(fake.Peek32(kSpirit), 999);
   ASSERT_EQ(journal.entries().size(), 1u);
   const JournalEntry& entry = journal.entries().front();
-  EXPECT_EQ(entry.origin, Control("精"));
+  EXPECT_EQ(entry.origin(), Control("精"));
   EXPECT_EQ(entry.process.pid, kGame);
   ASSERT_EQ(entry.places.size(), 1u);
   EXPECT_EQ(entry.places[0].address, kSpirit);
@@ -71,7 +71,7 @@ TEST_F(WriteJournalTest, WritesWithoutAnOriginAreEachAnEntryOfTheirOwn) {
   memory.WriteInt32(kGame, kSpirit, 1);
   memory.WriteInt32(kGame, kSpirit, 2);
   ASSERT_EQ(journal.entries().size(), 2u);
-  EXPECT_EQ(journal.entries()[1].origin.kind, OriginKind::Unknown);
+  EXPECT_EQ(journal.entries()[1].origin().kind, OriginKind::Unknown);
   EXPECT_EQ(journal.entries()[1].places[0].before, Bytes32(1));
 }
 
@@ -95,7 +95,7 @@ TEST_F(WriteJournalTest, ALocksTicksOnOnePlaceAreOneEntryWhoseCountGrows) {
   EXPECT_EQ(entries[0].places[0].before, Bytes32(10));  // before the lock first wrote
   EXPECT_EQ(entries[1].places[0].address, kHp + 4);
   EXPECT_EQ(entries[1].count, 3u);
-  EXPECT_EQ(entries[2].origin.control, "全员生命");
+  EXPECT_EQ(entries[2].origin().control, "全员生命");
   EXPECT_EQ(entries[2].places[0].before, Bytes32(500));
 }
 
@@ -131,7 +131,7 @@ TEST_F(WriteJournalTest, AButtonApplyingThroughABoxIsTheButtonsAction) {
     memory.WriteInt32(kGame, kSpirit + 4, 255);
   }
   ASSERT_EQ(journal.entries().size(), 1u);
-  EXPECT_EQ(journal.entries()[0].origin.control, "＝255");
+  EXPECT_EQ(journal.entries()[0].origin().control, "＝255");
   EXPECT_EQ(journal.entries()[0].places.size(), 2u);
 }
 

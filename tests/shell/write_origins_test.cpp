@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -71,7 +71,7 @@ TEST_F(WriteOriginsTest, ATypedBoxWriteIsNamedByTheBoxAndItsPage) {
   QTest::keyClicks(box, QStringLiteral("99"));
   ASSERT_EQ(journal.entries().size(), 1u);
   const JournalEntry& entry = journal.entries()[0];
-  EXPECT_EQ(entry.origin, (WriteOrigin{OriginKind::Control, "人物属性", "精", 0}));
+  EXPECT_EQ(entry.origin(), (WriteOrigin{OriginKind::Control, "人物属性", "精", 0}));
   EXPECT_EQ(entry.count, 2u);
   EXPECT_EQ(fake.Peek32(kBase), 99);
 }
@@ -87,10 +87,10 @@ TEST_F(WriteOriginsTest, ALocksTicksAreNamedByTheLockAndARestoreSwitchesItOff) {
   beat.fire();
   ASSERT_EQ(journal.entries().size(), 1u);
   const JournalEntry& entry = journal.entries()[0];
-  EXPECT_EQ(entry.origin.kind, OriginKind::Lock);
-  EXPECT_EQ(entry.origin.control, "生命锁定");
-  EXPECT_EQ(entry.origin.page, "人物属性");
-  EXPECT_EQ(entry.origin.lockKey, lock->key());
+  EXPECT_EQ(entry.origin().kind, OriginKind::Lock);
+  EXPECT_EQ(entry.origin().control, "生命锁定");
+  EXPECT_EQ(entry.origin().page, "人物属性");
+  EXPECT_EQ(entry.origin().lockKey, lock->key());
   EXPECT_EQ(entry.count, 2u);
 
   const RestoreReport report = journal.RestoreAll();
@@ -107,7 +107,7 @@ TEST_F(WriteOriginsTest, AClickedButtonsWritesAreOneEntryNamedByTheButton) {
   qApp->removeEventFilter(&origins);
   OriginScope::ClearLatestInput();
   ASSERT_EQ(journal.entries().size(), 1u);
-  EXPECT_EQ(journal.entries()[0].origin,
+  EXPECT_EQ(journal.entries()[0].origin(),
             (WriteOrigin{OriginKind::Control, "人物属性", "全部＝最大", 0}));
   EXPECT_EQ(journal.entries()[0].places.size(), 2u);
 }
