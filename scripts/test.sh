@@ -6,8 +6,8 @@
 #      into a staging prefix;
 #   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks count): every test again,
 #      then each fuzzer for FUZZ_SECONDS (default 10) on its seed corpus;
-#   4. clang with ThreadSanitizer: the tests of the hotkey poll, the X11 keyboard, the timers,
-#      the watcher and the registry worker's thread.
+#   4. clang with ThreadSanitizer: the tests of the hotkey poll, the journal's file writer, the X11
+#      keyboard, the timers, the watcher and the registry worker's thread.
 # CHECKING_BUILDS=0 stops after step 2 (a quicker local run); CI runs every step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,10 +69,10 @@ run_ctest "$asan"
 bash "$root/scripts/fuzz.sh" "$asan" "${FUZZ_SECONDS:-10}"
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-stage "ThreadSanitizer: hotkeys, X11 keyboard, timers, watcher, registry worker"
+stage "ThreadSanitizer: hotkeys, journal writer, X11 keyboard, timers, watcher, registry worker"
 tsan=$build-tsan
-tsan_tests=(link_hotkeys_test link_x11_keyboard_test link_game_watcher_test link_registry_test
-  shell_lock_switch_test pages_battle_groups_test pages_misc_groups_test app_editor_test)
+tsan_tests=(link_hotkeys_test link_write_journal_test link_x11_keyboard_test link_game_watcher_test
+  link_registry_test shell_lock_switch_test pages_battle_groups_test pages_misc_groups_test app_editor_test)
 rm -rf "$tsan"
 CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTARU_WERROR=ON -DVANTARU_SANITIZE=thread -DVANTARU_BUILD_BENCH=OFF \

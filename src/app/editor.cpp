@@ -3,10 +3,10 @@
 #include <QCheckBox>
 
 #include "link/os/platform.h"
+#include "pages/battle/battle_group.h"
 #include "pages/battle/enemy_params_pages.h"
 #include "pages/battle/role_constants_group.h"
 #include "pages/battle/role_constants_pages.h"
-#include "pages/battle/battle_group.h"
 #include "pages/character/character_group.h"
 #include "pages/character/mini_game_group.h"
 #include "pages/character/world_map_group.h"
@@ -17,6 +17,8 @@
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_params_group.h"
+#include "shell/journal_group.h"
+#include "shell/lock_switch.h"
 
 namespace {
 
@@ -29,14 +31,19 @@ EditorBackends WithRegistry(EditorBackends backends) {
 }  // namespace
 
 EditorBackends PlatformBackends() {
-  return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
-          CreatePlatformRegistry()};
+  return {CreatePlatformMemory(),
+          CreatePlatformWindowList(),
+          CreatePlatformKeyboard(),
+          std::make_unique<WavePromptSounds>(),
+          std::make_unique<DialogMessagePresenter>(),
+          CreatePlatformRegistry(),
+          PlatformJournalFolder()};
 }
 
 Editor::Editor(EditorBackends backends)
     : backends_(WithRegistry(std::move(backends))),
-      memory_(*backends_.memory),
+      journal_(*backends_.memory),
+      memory_(*backends_.memory, &journal_),
       hotkeys_(*backends_.keyboard),
       hotkeyRenewal_(hotkeys_, hotkeyActions_, *backends_.windows, game_),
       window_(game_, memory_, *backends_.windows, hotkeys_),
@@ -48,6 +55,8 @@ Editor::Editor(EditorBackends backends)
       inventoryPages_(InstallInventoryGroups(window_, context_, catalogs_)),
       battlePages_(InstallBattleGroups(window_, context_)),
       miscPages_(InstallMiscGroups(window_, context_, *backends_.registry)) {
+  journal_.stopLock = &LockSwitch::SwitchOffForRestore;
+  journal_.SetFolder(backends_.journalFolder);
   if (auto* dialogs = dynamic_cast<DialogMessagePresenter*>(backends_.messages.get())) {
     dialogs->setParent(&window_);
   }
@@ -68,18 +77,17 @@ Editor::Editor(EditorBackends backends)
   RegisterInventoryHotkeys(inventoryPages_, hotkeyActions_);
   RegisterBattleHotkeys(battlePages_, hotkeyActions_);
   // The battle refresh fills the mini-game group every second.
-  battlePages_.battle->refreshHooks().miniGames = [games = miniGamePages_.miniGames](
-                                                      const MiniGameReading& reading) {
-    games->showReading(reading);
-  };
+  battlePages_.battle->refreshHooks().miniGames =
+      [games = miniGamePages_.miniGames](const MiniGameReading& reading) {
+        games->showReading(reading);
+      };
   // The sword-flying screen switch lives in the magic-sword group; the world map's "界面开启"
   // runs it and follows it.
   MagicSwordGroup* sword = skillsPage_.sword;
   WorldMapGroup* worldMap = miniGamePages_.worldMap;
   sword->setFlyingScreenFollower([worldMap](bool on) { worldMap->showSwordScreen(on); });
-  worldMap->setSwordScreenHooks(
-      {[sword] { sword->clickFlyingScreen(); },
-       [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
+  worldMap->setSwordScreenHooks({[sword] { sword->clickFlyingScreen(); },
+                                 [sword](bool on) { sword->flyingScreenBox()->setChecked(on); }});
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
   // The registry buttons change the attached game's own Wine prefix.
   if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
@@ -98,4 +106,5 @@ Editor::Editor(EditorBackends backends)
   mapPages_ = InstallMapGroups(window_, context_, catalogs_, std::move(mapServices),
                                characterPages_.character->refreshHooks());
   RegisterMapHotkeys(mapPages_, hotkeyActions_);
+  journalPage_ = InstallJournalPage(window_, journal_);
 }

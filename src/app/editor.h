@@ -11,19 +11,21 @@
 #include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
-#include "pages/battle/enemy_params_pages.h"
+#include "link/write_journal.h"
 #include "pages/battle/battle_pages.h"
+#include "pages/battle/enemy_params_pages.h"
 #include "pages/character/character_pages.h"
 #include "pages/character/mini_game_pages.h"
-#include "pages/skills/skill_sets_page.h"
 #include "pages/items/inventory_pages.h"
-#include "pages/misc/misc_pages.h"
 #include "pages/map/map_pages.h"
+#include "pages/misc/misc_pages.h"
+#include "pages/skills/skill_sets_page.h"
 #include "shell/catalog_models.h"
 #include "shell/editor_context.h"
 #include "shell/main_window.h"
 #include "shell/message_presenter.h"
 
+class JournalGroup;
 class RoleConstantsGroup;
 
 // What the platform provides. The program takes the real ones; a test hands down fakes.
@@ -35,6 +37,8 @@ struct EditorBackends {
   std::unique_ptr<MessagePresenter> messages;
   // The game's registry settings; none gives a registry that changes nothing.
   std::unique_ptr<GameRegistry> registry = nullptr;
+  // Where the write journal keeps its files; empty keeps none (tests).
+  std::string journalFolder = {};
 };
 EditorBackends PlatformBackends();
 
@@ -57,9 +61,12 @@ class Editor {
   const MapPages& mapPages() const { return mapPages_; }
   GameLink& game() { return game_; }
   HotkeyTable& hotkeys() { return hotkeys_; }
+  WriteJournal& journal() { return journal_; }
+  JournalGroup* journalPage() const { return journalPage_; }
 
  private:
   EditorBackends backends_;
+  WriteJournal journal_;
   ProcessMemory memory_;
   GameLink game_;
   HotkeyTable hotkeys_;
@@ -77,4 +84,5 @@ class Editor {
   BattlePages battlePages_;
   MiscPages miscPages_;
   MapPages mapPages_;
+  JournalGroup* journalPage_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "link/hotkey_table_entries.h"
 #include "link/hotkeys.h"
 #include "link/window_list.h"
+#include "link/write_origin.h"
 
 namespace {
 
@@ -46,8 +47,15 @@ void RenewHotkeys(HotkeyTable& hotkeys, const HotkeyActions& actions, WindowList
   for (const HotkeyTableEntry& entry : HotkeyTableEntries()) {
     HotkeyActions::Action action = actions.Find(entry.action);
     if (!action) continue;
-    hotkeys.RegisterHotkey([action = std::move(action)](int32_t) { action(); }, entry.key,
-                           entry.modifiers);
+    // The action's writes are journaled under the hotkey, whatever controls it runs.
+    WriteOrigin origin{
+        OriginKind::Hotkey, {}, HotkeyKeyText(entry.key, entry.modifiers) + " " + entry.label, 0};
+    hotkeys.RegisterHotkey(
+        [action = std::move(action), origin = std::move(origin)](int32_t) {
+          OriginScope scope(origin);
+          action();
+        },
+        entry.key, entry.modifiers);
   }
 }
 

@@ -30,4 +30,8 @@ class MemoryBackend {
   // True when the process exists but the system refuses us access to its memory (another user's
   // process, or a kernel that lets only a debugger's children be read).
   virtual bool AccessRefused(int32_t /*pid*/) { return false; }
+  // When the system started the process, in its own unit (clock ticks since boot on Linux, the
+  // creation time on Windows), or nothing when the process does not exist. With the pid it
+  // names one process for good: a later process given the same pid starts at another time.
+  virtual std::optional<uint64_t> ProcessStartTime(int32_t /*pid*/) { return std::nullopt; }
 };

@@ -7,6 +7,7 @@
 
 #include "link/game_address_table.h"
 #include "link/tick_snapshot.h"
+#include "link/write_journal.h"
 
 namespace {
 
@@ -43,11 +44,14 @@ bool ProcessMemory::Read(int32_t pid, uint32_t address, void* out, size_t size) 
 bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_t size) const {
   if (pid == 0 || size == 0 || !FitsAddressSpace(address, size)) return false;
   if (snapshot_) snapshot_->Forget();
+  if (journal_) return journal_->Write(pid, address, data, size);
   return backend_.Write(pid, address, data, size);
 }
 
 bool ProcessMemory::ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const {
-  return Read(pid, address, out, size);
+  if (!Read(pid, address, out, size)) return false;
+  if (journal_) journal_->NoteBlockRead(pid, address, out, size);
+  return true;
 }
 
 int32_t ProcessMemory::ReadInt32(int32_t pid, uint32_t address, int32_t fallback) const {

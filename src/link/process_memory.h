@@ -8,15 +8,21 @@
 #include "link/memory_backend.h"
 
 class TickSnapshot;
+class WriteJournal;
 
 // Typed reads and writes in the game process. Game values are little-endian: 32-bit and
 // 16-bit integers signed, bytes unsigned, floats IEEE single precision. A read that fails
 // returns its fallback, a write that fails returns 0; nothing is ever reported otherwise,
 // so pages behave exactly as when no game is attached (pid 0 always fails).
 // Addresses are 32-bit; a value whose bytes would run past 0xFFFFFFFF is a failure.
+//
+// Every write goes through here, and with a journal set each write is handed to the journal,
+// which keeps the bytes it replaces (write_journal.h) and passes it on to the backend; block
+// reads are shown to it too, so that a bulk walk's writes take their old bytes from the block.
 class ProcessMemory {
  public:
-  explicit ProcessMemory(MemoryBackend& backend) : backend_(backend) {}
+  explicit ProcessMemory(MemoryBackend& backend, WriteJournal* journal = nullptr)
+      : backend_(backend), journal_(journal) {}
 
   int32_t ReadInt32(int32_t pid, uint32_t address, int32_t fallback = -1) const;
   // The fallback is taken as 16 bits, as the value itself.
@@ -41,6 +47,8 @@ class ProcessMemory {
   int WriteText(int32_t pid, uint32_t address, std::string_view text) const;
 
   MemoryBackend& backend() const { return backend_; }
+  WriteJournal* journal() const { return journal_; }
+  void setJournal(WriteJournal* journal) { journal_ = journal; }
 
  private:
   friend class TickSnapshot;
@@ -50,6 +58,7 @@ class ProcessMemory {
 
   MemoryBackend& backend_;
   mutable TickSnapshot* snapshot_ = nullptr;  // open during a refresh tick
+  WriteJournal* journal_;
 };
 
 // The 32-bit word at `address` when it could be read, none otherwise. For pointers and for

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QTimer>
 
+#include "link/write_origin.h"
 #include "shell/lock_switch.h"
 
 LockBeat::LockBeat(QObject* parent) : QObject(parent), timer_(this) {
@@ -41,6 +42,7 @@ void LockBeat::fire() {
     if (!member.lock || !member.lock->isOn() || !member.work) continue;
     if (!opened && open_) open_();
     opened = true;
+    OriginScope scope(member.lock->origin());
     member.work();
   }
   if (opened && close_) close_();

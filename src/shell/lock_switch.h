@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "link/period_timer.h"
+#include "link/write_origin.h"
 
 class PromptSounds;
 class QCheckBox;
@@ -30,6 +31,7 @@ class LockSwitch : public QObject {
   };
 
   LockSwitch(QCheckBox* box, PromptSounds& sounds, Mark mark = Mark::FollowsPeriod);
+  ~LockSwitch() override;
 
   // Switches the lock: off -> on at 500 ms with the check mark set and PromptOnSound, on ->
   // off with the mark cleared and PromptOffSound. A lock whose paired partner runs does
@@ -42,8 +44,19 @@ class LockSwitch : public QObject {
 
   int period() const { return timer_.period(); }
   bool isOn() const { return period() != 0; }
-  void setTick(std::function<void()> tick) { timer_.setTick(std::move(tick)); }
+  // The tick runs inside the lock's origin scope, so its writes are journaled as this lock's.
+  void setTick(std::function<void()> tick);
   QCheckBox* checkBox() const { return box_; }
+
+  // What the journal calls this lock: its check box's name and page, and a key that tells it
+  // apart from every other lock of this run.
+  WriteOrigin origin() const;
+  uint64_t key() const { return key_; }
+  // The lock with that key, or nullptr once it is gone.
+  static LockSwitch* WithKey(uint64_t key);
+  // For a restore: switches the lock with that key off when it runs and returns its name,
+  // else returns nothing.
+  static std::string SwitchOffForRestore(uint64_t key);
 
  private:
   QCheckBox* box_;
@@ -51,4 +64,5 @@ class LockSwitch : public QObject {
   Mark mark_;
   PeriodTimer timer_;
   QPointer<LockSwitch> partner_;
+  uint64_t key_;
 };

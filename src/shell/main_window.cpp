@@ -1,18 +1,24 @@
 #include "shell/main_window.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "link/hotkey_table_entries.h"
 #include "link/hotkeys.h"
+#include "link/process_memory.h"
 #include "link/window_list.h"
+#include "link/write_journal.h"
 #include "shell/reading_pages.h"
+#include "shell/write_origins.h"
 
 namespace {
 
@@ -101,6 +107,15 @@ MainWindow::MainWindow(GameLink& game, const ProcessMemory& memory, WindowListBa
   watcher_.setPeriod(kRefreshMs);
   partyRefresh_.setPeriod(kRefreshMs);
   connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+
+  // Every click and key press names the writes its handler makes.
+  qApp->installEventFilter(new InputOrigins(this));
+  // An action that opened no scope of its own (a button's click) has ended once the event loop
+  // waits again: its journal records go to the file then.
+  if (WriteJournal* journal = memory_.journal()) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [journal] { journal->Flush(); });
+  }
 }
 
 void MainWindow::buildPages() {
@@ -231,4 +246,13 @@ void MainWindow::watchGame() {
       status_->setText(kStatusAttached);
       break;
   }
+  followGameInJournal();
+}
+
+void MainWindow::followGameInJournal() {
+  WriteJournal* journal = memory_.journal();
+  if (journal == nullptr) return;
+  journal->Attach(game_.gamePid);
+  const std::string note = journal->TakeNote();
+  if (!note.empty()) statusBar()->showMessage(QString::fromStdString(note));
 }

@@ -69,6 +69,9 @@ class MainWindow : public QMainWindow {
   void buildPages();
   QGroupBox* addGroup(QWidget* page, const QString& title);
   void onTabChanged(int page);
+  // The journal follows the attached game process (a file it left behind is picked up) and
+  // says in the status bar when that file was damaged.
+  void followGameInJournal();
 
   GameLink& game_;
   const ProcessMemory& memory_;

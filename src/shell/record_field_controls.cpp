@@ -15,6 +15,7 @@
 #include "shell/line_breaks.h"
 #include "shell/selector_name.h"
 #include "shell/value_box.h"
+#include "shell/write_origins.h"
 
 using record_field::Kind;
 using record_field::Sound;
@@ -165,13 +166,16 @@ void RecordFieldControls::bind(int row) {
   } else if (r.area) {
     QObject::connect(r.area, &QPlainTextEdit::textChanged, r.area, [this, row] {
       const Row& self = rows_[static_cast<size_t>(row)];
-      if (!self.loading) writeBox(row, WithLineBreaks(self.area->toPlainText(), self.breaks));
+      if (self.loading) return;
+      OriginScope scope(ControlOrigin(self.area));
+      writeBox(row, WithLineBreaks(self.area->toPlainText(), self.breaks));
     });
   } else if (r.selector) {
     QObject::connect(r.selector, &QComboBox::activated, r.selector, [this, row](int entry) {
       if (mayWrite && !mayWrite(row)) return;
       const RecordField& f = field(row);
       QComboBox* selector = rows_[static_cast<size_t>(row)].selector;
+      OriginScope scope(ControlOrigin(selector));
       const QVariant data = selector->itemData(entry, kDataRole);
       WriteFieldEntry(target(), f, entry, data.isValid() ? data.toInt() : 0);
       if (f.link >= 0 && f.link < rowCount()) applyText(f.link, QStringLiteral("0"));
@@ -184,6 +188,7 @@ void RecordFieldControls::bind(int row) {
         self.check->setChecked(!self.check->isChecked());  // the click changes nothing
         return;
       }
+      OriginScope scope(ControlOrigin(self.check));
       const ToggleResult result = ToggleField(target(), field(row));
       self.check->setChecked(result.nowSet);
       const Sound sound = field(row).sound;

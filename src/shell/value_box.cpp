@@ -1,5 +1,7 @@
 #include "shell/value_box.h"
 
+#include "shell/write_origins.h"
+
 ValueBox::ValueBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { runWrite(text); });
 }
@@ -16,4 +18,10 @@ void ValueBox::showText(const QString& text, Selection selection) {
 void ValueBox::applyText(const QString& text) {
   setText(text);
   runWrite(text);
+}
+
+void ValueBox::runWrite(const QString& text) {
+  if (!write_) return;
+  OriginScope scope(ControlOrigin(this));
+  write_(text);
 }

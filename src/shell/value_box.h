@@ -31,9 +31,8 @@ class ValueBox : public QLineEdit {
   void applyText(const QString& text);
 
  private:
-  void runWrite(const QString& text) {
-    if (write_) write_(text);
-  }
+  // The write is journaled under this box's name and page.
+  void runWrite(const QString& text);
 
   WriteAction write_;
 };

@@ -139,7 +139,7 @@ TEST_P(AccessibleNamesTest, EveryControlOfThePageIsNamedByWhatTheUserReadsBeside
 }
 
 // Pages 10 and 11 hold one text box each; the others hold the groups of the pages.
-INSTANTIATE_TEST_SUITE_P(EveryPage, AccessibleNamesTest, testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(EveryPage, AccessibleNamesTest, testing::Range(0, 13));
 
 TEST(AccessibleNamesWalk, FindsTheCharacterGroupsControls) {
   EditorBackends backends{std::make_unique<FakeGameMemory>(), std::make_unique<FakeWindowList>(),

@@ -27,6 +27,9 @@ class FakeGameMemory final : public MemoryBackend {
   // Reads touching [base, base + size) fail from now on while writes there still land: a value
   // the editor could not read at the moment it needed it.
   void RefuseReads(uint32_t base, uint32_t size) { unreadable_.push_back({base, size}); }
+  // The start time the process reports; a game restarted under the same pid reports another.
+  // Nothing while the game is gone.
+  void SetStartTime(uint64_t startTime) { startTime_ = startTime; }
 
   void PokeBytes(uint32_t address, std::string_view bytes);
   void Poke32(uint32_t address, int32_t value);
@@ -46,6 +49,10 @@ class FakeGameMemory final : public MemoryBackend {
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
   bool AccessRefused(int32_t) override { return refused_; }
+  std::optional<uint64_t> ProcessStartTime(int32_t) override {
+    if (gone_) return std::nullopt;
+    return startTime_;
+  }
 
  private:
   // The region wholly holding [address, address + size), or nullptr.
@@ -59,4 +66,5 @@ class FakeGameMemory final : public MemoryBackend {
   std::vector<std::pair<uint32_t, uint32_t>> unreadable_;  // base, size
   bool gone_ = false;
   bool refused_ = false;
+  uint64_t startTime_ = 1;
 };

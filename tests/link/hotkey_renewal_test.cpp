@@ -13,6 +13,7 @@
 #include "link/game_watcher.h"
 #include "link/hotkey_table_entries.h"
 #include "link/hotkeys.h"
+#include "link/write_origin.h"
 
 namespace {
 
@@ -135,6 +136,22 @@ TEST_F(HotkeyRenewalTest, KeysRunTheRegisteredActionsOnlyWhileTheGameIsInFront) 
   keys.Hold({kVkControl, kVkF1});
   Tick();
   EXPECT_EQ(ran, (std::vector<std::string>{"character.lock_jing", "character.lock_qi"}));
+}
+
+TEST_F(HotkeyRenewalTest, AnActionRunByAHotkeyWritesUnderTheHotkeysName) {
+  WriteOrigin seen;
+  ASSERT_TRUE(actions.Register("character.lock_jing", [&] {
+    if (const WriteOrigin* origin = OriginScope::Current(nullptr)) seen = *origin;
+  }));
+  desktop.foreground = kGameWindow;
+  renewal.Renew();
+  keys.Hold({kVkMenu, kVkF1});
+  Tick();
+  keys.Hold({});
+  EXPECT_EQ(seen.kind, OriginKind::Hotkey);
+  EXPECT_EQ(seen.control.rfind(HotkeyKeyText(kVkF1, kModAlt) + " ", 0), 0u) << seen.control;
+  // The scope ends with the action.
+  EXPECT_EQ(OriginScope::Current(nullptr), nullptr);
 }
 
 TEST_F(HotkeyRenewalTest, ActionOfAnOwnerThatIsGoneDoesNothing) {

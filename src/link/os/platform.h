@@ -25,3 +25,7 @@ std::unique_ptr<GameRegistry> CreatePlatformRegistry();
 std::optional<std::string> WindowPlatformFor(const char* display, const char* userChoice);
 // Applies that choice to this process; call before the application object is built.
 void ChooseWindowPlatform();
+
+// The folder for the write journal's files (see write_journal.h), or empty when the user has
+// no state folder.
+std::string PlatformJournalFolder();

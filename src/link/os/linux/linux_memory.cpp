@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -117,4 +118,35 @@ std::optional<MemoryRegion> LinuxMemory::RegionOf(int32_t pid, uint32_t address)
     return !found && start <= address;
   });
   return found;
+}
+
+std::optional<uint64_t> StartTimeOfStatLine(std::string_view stat) {
+  const size_t close = stat.rfind(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  // After the name: field 3 (the state) onwards; the start time is field 22.
+  std::string_view rest = stat.substr(close + 1);
+  for (int field = 3; field <= 22; ++field) {
+    const size_t begin = rest.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(begin);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    if (field == 22) {
+      uint64_t ticks = 0;
+      const auto [last, error] = std::from_chars(rest.data(), rest.data() + end, ticks);
+      if (error != std::errc() || last != rest.data() + end) return std::nullopt;
+      return ticks;
+    }
+    rest.remove_prefix(end);
+  }
+  return std::nullopt;
+}
+
+std::optional<uint64_t> LinuxMemory::ProcessStartTime(int32_t pid) {
+  const int fd = open(ProcPath(RealPid(pid), "stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buffer[1024];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (got <= 0) return std::nullopt;
+  return StartTimeOfStatLine(std::string_view(buffer, static_cast<size_t>(got)));
 }

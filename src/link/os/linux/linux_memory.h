@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "link/memory_backend.h"
 
 // Memory of another process on Linux (the game runs under Wine as an ordinary process):
@@ -11,4 +13,11 @@ class LinuxMemory final : public MemoryBackend {
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
   bool AccessRefused(int32_t pid) override;
+  // Field 22 of /proc/PID/stat: clock ticks from boot to the process's start.
+  std::optional<uint64_t> ProcessStartTime(int32_t pid) override;
 };
+
+// The start time in the text of /proc/PID/stat, or nothing when the text is not such a line.
+// The process name in parentheses may itself hold spaces and parentheses, so the fields are
+// counted from the last ')'.
+std::optional<uint64_t> StartTimeOfStatLine(std::string_view stat);

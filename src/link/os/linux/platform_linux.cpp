@@ -1,3 +1,6 @@
+#include <cstdlib>
+
+#include "link/journal_file.h"
 #include "link/os/linux/linux_memory.h"
 #include "link/os/linux/wine_registry.h"
 #include "link/os/linux/x11_keyboard.h"
@@ -33,4 +36,10 @@ void ChooseWindowPlatform() {
           WindowPlatformFor(std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"))) {
     setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
   }
+}
+
+std::string PlatformJournalFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  return journal_file::FolderFrom(state ? state : "", home ? home : "");
 }

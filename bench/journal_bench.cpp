@@ -1,0 +1,215 @@
+// What the write journal costs, against the simulated game as a separate process:
+// "全部物品＝99" on an empty inventory through the button, without and with the journal (its file
+// in a temporary folder), beside the bare floor of as many 4-byte calls as the walk makes without
+// it; one period of every battle lock with the journal; and the journal's memory after 10^6
+// writes (fake memory: what grows is the journal alone), once as lock ticks and once as typed
+// writes to as many different places, reported as the growth of the resident set.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "attached_game.h"
+#include "fake_game_memory.h"
+#include "link/write_journal.h"
+#include "pages/battle/battle_group.h"
+#include "pages/battle/battle_lock_beat.h"
+#include "pages/items/inventory_group.h"
+#include "pages/items/quantity_group.h"
+#include "shell/lock_switch.h"
+
+namespace {
+
+using bench_support::AttachedGame;
+
+// The platform's memory access, counting the calls that cross into the other process.
+class CountingMemory final : public MemoryBackend {
+ public:
+  explicit CountingMemory(MemoryBackend& real) : real_(real) {}
+  bool Read(int32_t pid, uint32_t address, void* out, size_t size) override {
+    ++calls;
+    return real_.Read(pid, address, out, size);
+  }
+  bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override {
+    ++calls;
+    return real_.Write(pid, address, data, size);
+  }
+  std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override {
+    return real_.RegionOf(pid, address);
+  }
+  std::optional<uint64_t> ProcessStartTime(int32_t pid) override {
+    return real_.ProcessStartTime(pid);
+  }
+  int64_t calls = 0;
+
+ private:
+  MemoryBackend& real_;
+};
+
+std::string TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "journal-bench-XXXXXX").string();
+  return mkdtemp(pattern.data());
+}
+
+void AllItems(benchmark::State& state, bool journaled) {
+  AttachedGame g;
+  CountingMemory counting(*g.backend);
+  ProcessMemory memory(counting);
+  WriteJournal journal(counting);
+  const std::string folder = TempFolder();
+  if (journaled) {
+    journal.SetFolder(folder);
+    memory.setJournal(&journal);
+  }
+  EditorContext context{memory, g.game, g.quiet, g.quiet};
+  QuantityGroup quantities(context, new QTableWidget(0, 3));
+  InventoryGroup inventory(context, g.catalogs, quantities.grid());
+  quantities.setInventoryGroup(&inventory);
+  int64_t calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The game holds nothing, its inventory already in the takeover area.
+    ProcessMemory bare(*g.backend);
+    bare.WriteInt32(g.game.gamePid, g.game.table.inventoryVector,
+                    static_cast<int32_t>(g.game.table.inventoryArea));
+    bare.WriteInt32(g.game.gamePid, g.game.table.inventoryVector + 4,
+                    static_cast<int32_t>(g.game.table.inventoryArea));
+    const int64_t before = counting.calls;
+    state.ResumeTiming();
+    {
+      OriginScope click({OriginKind::Control, "物品剧情", "全部物品＝", 0});
+      quantities.setAllItems();
+    }
+    calls = counting.calls - before;
+  }
+  state.counters["calls"] = static_cast<double>(calls);
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+void BM_AllItemsEmptyWithoutJournal(benchmark::State& state) {
+  AllItems(state, false);
+}
+BENCHMARK(BM_AllItemsEmptyWithoutJournal)->Unit(benchmark::kMillisecond);
+
+void BM_AllItemsEmptyWithJournal(benchmark::State& state) {
+  AllItems(state, true);
+}
+BENCHMARK(BM_AllItemsEmptyWithJournal)->Unit(benchmark::kMillisecond);
+
+// The floor: as many 4-byte reads of the other process as the argument says (the calls the walk
+// makes without the journal, as the first benchmark counts them).
+void BM_Bare4ByteCalls(benchmark::State& state) {
+  static AttachedGame g;
+  int32_t sink = 0;
+  for (auto _ : state) {
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      sink += g.memory.ReadInt32(g.game.gamePid, g.game.table.inventoryVector);
+    }
+  }
+  benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Bare4ByteCalls)->Arg(1229)->Unit(benchmark::kMillisecond);
+
+void LockPeriod(benchmark::State& state, bool journaled) {
+  AttachedGame g({"mode 6"});
+  WriteJournal journal(*g.backend);
+  const std::string folder = TempFolder();
+  if (journaled) {
+    journal.SetFolder(folder);
+    g.memory.setJournal(&journal);
+  }
+  BattleGroup group(g.context());
+  group.refreshHooks().miniGames = [](const MiniGameReading&) {};
+  for (auto* check : group.findChildren<QCheckBox*>()) {
+    if (auto* lock = check->findChild<LockSwitch*>(); lock && check->isEnabled()) lock->toggle();
+  }
+  QCoreApplication::processEvents();
+  group.lockBeat().beat().fire();  // the first period makes the entries
+  for (auto _ : state) group.lockBeat().beat().fire();
+  state.counters["entries"] = static_cast<double>(journal.entries().size());
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+void BM_LockPeriodAllBattleLocksWithoutJournal(benchmark::State& state) {
+  LockPeriod(state, false);
+}
+BENCHMARK(BM_LockPeriodAllBattleLocksWithoutJournal)->Unit(benchmark::kMicrosecond);
+
+void BM_LockPeriodAllBattleLocksWithJournal(benchmark::State& state) {
+  LockPeriod(state, true);
+}
+BENCHMARK(BM_LockPeriodAllBattleLocksWithJournal)->Unit(benchmark::kMicrosecond);
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// 10^6 writes in one session, with the file in a temporary folder.
+void MillionWrites(benchmark::State& state, bool lockTicks) {
+  constexpr uint32_t kBase = 0x01000000;
+  constexpr int kWrites = 1'000'000;
+  for (auto _ : state) {
+    FakeGameMemory fake;
+    fake.Map(kBase, 16 << 20);
+    // The fake's own write log at the size it keeps below.
+    for (int i = 0; i < 4096; ++i) fake.Write(4242, kBase, "", 1);
+    fake.ClearWrites();
+    WriteJournal journal(fake);
+    const std::string folder = TempFolder();
+    journal.SetFolder(folder);
+    ProcessMemory memory(fake, &journal);
+    const long before = ResidentKilobytes();
+    for (int i = 0; i < kWrites; ++i) {
+      // The fake logs every write; that log is not the journal's memory.
+      if (i % 4096 == 0) fake.ClearWrites();
+      if (lockTicks) {
+        // 48 locks of 5 places each.
+        const int lock = i % 48;
+        OriginScope tick({OriginKind::Lock, "战斗数据", "锁定", static_cast<uint64_t>(lock + 1)});
+        memory.WriteInt32(4242, kBase + static_cast<uint32_t>((lock * 5 + i / 48 % 5) * 4), i);
+      } else {
+        OriginScope typed({OriginKind::Control, "人物属性", "精", 0});
+        memory.WriteInt32(4242, kBase + static_cast<uint32_t>(i) * 8, i);
+      }
+    }
+    state.counters["rss_growth_MB"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
+    state.counters["entries"] = static_cast<double>(journal.entries().size());
+    std::error_code error;
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(
+            std::filesystem::path(folder) / journal_file::FileName({4242, 1}), error)) /
+        (1 << 20);
+    std::filesystem::remove_all(folder, error);
+  }
+}
+
+void BM_MillionLockTicks(benchmark::State& state) {
+  MillionWrites(state, true);
+}
+BENCHMARK(BM_MillionLockTicks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MillionTypedWritesToDifferentPlaces(benchmark::State& state) {
+  MillionWrites(state, false);
+}
+BENCHMARK(BM_MillionTypedWritesToDifferentPlaces)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

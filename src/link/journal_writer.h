@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Appends the journal's records to its file on a thread of its own, so that the window thread
+// only hands the bytes over and never waits for the disk. One file at a time.
+class JournalWriter {
+ public:
+  JournalWriter() = default;
+  ~JournalWriter();
+  JournalWriter(const JournalWriter&) = delete;
+  JournalWriter& operator=(const JournalWriter&) = delete;
+
+  // Opens the file for appending, after everything handed over for the previous one is written;
+  // false when it cannot be opened. `header` goes first into a file that is empty.
+  bool Open(const std::string& path, const std::string& header);
+  bool isOpen() const { return file_ != nullptr; }
+  // Hands the bytes over for writing; `bytes` is left empty.
+  void Append(std::string& bytes);
+  // Returns once everything handed over is in the file.
+  void Drain();
+  void Close();
+
+ private:
+  void Run();
+
+  std::FILE* file_ = nullptr;  // set and cleared only while the thread has nothing to write
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::string queued_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};

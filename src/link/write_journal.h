@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "link/journal_file.h"
+#include "link/journal_writer.h"
+#include "link/memory_backend.h"
+#include "link/write_origin.h"
+
+// One change the editor made in the game: the places it wrote with the bytes before its first
+// write and after its latest, who made it, and when. A control's or hotkey's action is one
+// entry however many places it writes; a lock's writes to one place are one entry whose count
+// grows with every tick.
+struct JournalEntry {
+  uint64_t id = 0;        // grows with every new entry: a newer entry has a larger id
+  int64_t firstTime = 0;  // milliseconds since 1970
+  int64_t lastTime = 0;
+  // Who made it; the entries of one control, lock or hotkey share one copy.
+  std::shared_ptr<const WriteOrigin> madeBy;
+  const WriteOrigin& origin() const;
+  GameProcess process;
+  std::vector<JournalPlace> places;
+  uint32_t count = 0;  // writes made into this entry
+  bool restored = false;
+  bool movedOn = false;  // when restored, the game had changed a place since the entry wrote it
+  uint64_t fileId = 0;   // its number in its game process's file
+};
+
+// What a restore did, for the page to say.
+struct RestoreReport {
+  int restored = 0;  // entries put back
+  int refused = 0;   // entries of a game process that is not the one running now
+  int movedOn = 0;   // restored entries whose places the game had changed since
+  std::vector<std::string> stoppedLocks;  // running locks switched off first, by name
+};
+
+// The write journal: ProcessMemory hands it every write before the write reaches the game, and
+// it keeps the bytes each write replaced, so that any change, one action or the whole session
+// can be put back. The bytes before come from one read just before the write, or from a block
+// the same action has just read (a bulk walk), or, for a place the entry already holds, from the
+// entry itself. Restores write through the backend directly and are not journaled.
+//
+// With a folder set, the entries of each game process are also appended to a file of their own
+// (journal_file.h), flushed at the end of every action and lock tick and written by a thread of
+// its own, so that an editor started again while the same game process runs picks them up.
+class WriteJournal {
+ public:
+  using Clock = std::function<int64_t()>;  // milliseconds since 1970
+
+  explicit WriteJournal(MemoryBackend& backend, Clock clock = {});
+  ~WriteJournal();
+  WriteJournal(const WriteJournal&) = delete;
+  WriteJournal& operator=(const WriteJournal&) = delete;
+
+  // The door: reads what is there, writes, and records the change when the write succeeded.
+  bool Write(int32_t pid, uint32_t address, const void* data, size_t size);
+  // A block an action read; its later writes inside the block take their old bytes from it.
+  void NoteBlockRead(int32_t pid, uint32_t address, const void* data, size_t size);
+
+  // The game process now attached (0 when none): files are picked up when it changes.
+  void Attach(int32_t pid);
+  GameProcess process() const { return process_; }
+
+  const std::vector<JournalEntry>& entries() const { return entries_; }
+  const JournalEntry* entry(uint64_t id) const;
+
+  // Puts back the chosen entries, newest first; entries already restored are restored again.
+  RestoreReport Restore(std::span<const uint64_t> ids);
+  // Puts back every entry, newest first, so that each place ends with its original bytes.
+  RestoreReport RestoreAll();
+  // Whether the game has changed a place of the entry since the entry wrote it (read now).
+  bool MovedOn(const JournalEntry& entry);
+
+  // Switches the lock off when it runs; returns its name when it did, else nothing.
+  std::function<std::string(uint64_t lockKey)> stopLock;
+  // Runs after the entries changed (a write journaled, a restore, a file picked up).
+  std::function<void()> changed;
+
+  // Keeps files in `folder` from now on (an empty folder keeps none) and removes the files of
+  // game processes that have ended more than a week ago.
+  void SetFolder(std::string folder);
+  // Writes what is not yet in the file. Lock counts are written at most every
+  // kCountInterval, so that a lock running for hours does not fill the disk.
+  void Flush();
+  static constexpr int64_t kCountIntervalMs = 10'000;
+  // Returns once everything flushed is in the file (the file is written on a thread of its
+  // own; the window thread never waits for the disk otherwise).
+  void WaitForFile() { writer_.Drain(); }
+  // A remark for the status line (a damaged file that was read up to its damage), once.
+  std::string TakeNote();
+
+ private:
+  struct PlaceKey {
+    uint64_t lockKey;
+    GameProcess process;
+    uint32_t address;
+    size_t size;
+    bool operator==(const PlaceKey&) const = default;
+  };
+  struct PlaceKeyHash {
+    size_t operator()(const PlaceKey& k) const;
+  };
+  struct Block {
+    int32_t pid;
+    uint32_t address;
+    std::string bytes;
+  };
+
+  int64_t Now() const;
+  GameProcess ProcessOf(int32_t pid);
+  bool StartTimeMatches(const GameProcess& process);
+  JournalEntry& NewEntry(const WriteOrigin* origin, const GameProcess& process);
+  std::shared_ptr<const WriteOrigin> Shared(const WriteOrigin& origin);
+  bool BeforeFromBlocks(int32_t pid, uint32_t address, size_t size, std::string& before) const;
+  void KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_view bytes);
+  bool RestoreEntry(JournalEntry& entry, RestoreReport& report);
+  void StopLocksWriting(const JournalPlace& place, RestoreReport& report);
+  JournalEntry* Find(uint64_t id);
+  void OpenFile(const GameProcess& process);
+  void CloseFile();
+  void Changed();
+  bool Persisted(const JournalEntry& entry) const;
+  void PickUp(const std::filesystem::path& path, const GameProcess& process);
+
+  MemoryBackend& backend_;
+  Clock clock_;
+  GameProcess process_;
+  std::vector<JournalEntry> entries_;
+  uint64_t nextId_ = 1;
+
+  // The entry the current action writes into, and its places by address and width.
+  uint64_t openAction_ = 0;
+  size_t openEntry_ = SIZE_MAX;
+  std::unordered_map<uint64_t, size_t> openPlaces_;
+  std::vector<Block> blocks_;  // read by the open action
+  uint64_t blocksAction_ = 0;
+
+  // Lock entries by lock and place, for coalescing and for the locks a restore must stop.
+  std::unordered_map<PlaceKey, size_t, PlaceKeyHash> lockPlaces_;
+
+  // The file of the process attached now.
+  std::string folder_;
+  JournalWriter writer_;
+  GameProcess fileProcess_;
+  std::set<std::pair<int32_t, uint64_t>> pickedUp_;
+  uint64_t nextFileId_ = 1;
+  std::string pending_;
+  std::set<size_t> countsDirty_;  // lock entries whose count moved since it was written
+  int64_t countsWritten_ = 0;
+  std::string note_;
+  std::unordered_map<std::string, std::shared_ptr<const WriteOrigin>> origins_;
+  std::shared_ptr<const WriteOrigin> lastShared_;
+};

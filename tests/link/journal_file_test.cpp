@@ -1,0 +1,250 @@
+#include "link/journal_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fake_game_memory.h"
+#include "link/os/linux/linux_memory.h"
+#include "link/process_memory.h"
+#include "link/write_journal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kGame = 4242;
+constexpr uint32_t kBase = 0x00C04000;
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "journal-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class JournalFileTest : public testing::Test {
+ protected:
+  JournalFileTest() { fake.Map(kBase, 0x1000); }
+
+  // One editor run: a journal over the game with the files in the folder.
+  struct Run {
+    Run(FakeGameMemory& fake, const fs::path& folder) : journal(fake), memory(fake, &journal) {
+      journal.SetFolder(folder.string());
+      journal.Attach(kGame);
+    }
+    WriteJournal journal;
+    ProcessMemory memory;
+  };
+
+  fs::path FileOfGame() const { return folder.path() / journal_file::FileName({kGame, 1}); }
+
+  // Two actions and a lock that ticked twice.
+  void MakeChanges(Run& run) {
+    fake.Poke32(kBase, 120);
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "精", 0});
+      run.memory.WriteInt32(kGame, kBase, 999);
+    }
+    {
+      OriginScope scope({OriginKind::Hotkey, "", "Ctrl+F1 全部物品＝99", 0});
+      run.memory.WriteInt32(kGame, kBase + 8, 99);
+      run.memory.WriteInt16(kGame, kBase + 12, 99);
+    }
+    for (int tick = 0; tick < 2; ++tick) {
+      OriginScope scope({OriginKind::Lock, "战斗数据", "生命锁定", 3});
+      run.memory.WriteInt32(kGame, kBase + 16, 500);
+    }
+  }
+
+  FakeGameMemory fake;
+  TempFolder folder;
+};
+
+void ExpectSameEntries(const std::vector<JournalEntry>& a, const std::vector<JournalEntry>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a[i].origin().kind, b[i].origin().kind);
+    EXPECT_EQ(a[i].origin().page, b[i].origin().page);
+    EXPECT_EQ(a[i].origin().control, b[i].origin().control);
+    EXPECT_EQ(a[i].firstTime, b[i].firstTime);
+    EXPECT_EQ(a[i].count, b[i].count);
+    EXPECT_EQ(a[i].restored, b[i].restored);
+    ASSERT_EQ(a[i].places.size(), b[i].places.size());
+    for (size_t p = 0; p < a[i].places.size(); ++p) {
+      EXPECT_EQ(a[i].places[p].address, b[i].places[p].address);
+      EXPECT_EQ(a[i].places[p].before, b[i].places[p].before);
+      EXPECT_EQ(a[i].places[p].written, b[i].places[p].written);
+    }
+  }
+}
+
+TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProcess) {
+  std::vector<JournalEntry> written;
+  {
+    Run first(fake, folder.path());
+    MakeChanges(first);
+    written = first.journal.entries();
+    first.journal.WaitForFile();
+    // The file is written as the actions end, not only when the editor closes: a second
+    // editor sees everything while the first still runs (as after a crash).
+    Run second(fake, folder.path());
+    ExpectSameEntries(second.journal.entries(), written);
+    EXPECT_EQ(second.journal.TakeNote(), "");
+  }
+  // A different process under the same pid picks up nothing.
+  fake.SetStartTime(2);
+  Run other(fake, folder.path());
+  EXPECT_TRUE(other.journal.entries().empty());
+  fake.SetStartTime(1);
+  // The picked-up journal restores, and what the second editor adds is read back too.
+  Run again(fake, folder.path());
+  EXPECT_EQ(again.journal.RestoreAll().restored, 3);
+  EXPECT_EQ(fake.Peek32(kBase), 120);
+  again.journal.WaitForFile();
+  Run last(fake, folder.path());
+  ExpectSameEntries(last.journal.entries(), again.journal.entries());
+}
+
+TEST_F(JournalFileTest, ATruncatedFileIsReadUpToItsLastWholeRecordWithANote) {
+  {
+    Run first(fake, folder.path());
+    MakeChanges(first);
+  }
+  const std::string whole = ReadFile(FileOfGame());
+  const journal_file::Loaded complete = journal_file::Parse(whole);
+  ASSERT_TRUE(complete.headerRead);
+  ASSERT_FALSE(complete.damaged);
+  ASSERT_EQ(complete.entries.size(), 3u);
+
+  // Cut inside the last record (the lock's count), then flip a byte inside the hotkey's writes.
+  fs::resize_file(FileOfGame(), whole.size() - 3);
+  {
+    Run second(fake, folder.path());
+    EXPECT_NE(second.journal.TakeNote(), "");
+    ASSERT_EQ(second.journal.entries().size(), 3u);
+    EXPECT_EQ(second.journal.entries()[2].count, 1u) << "the count update was the torn record";
+    // New records follow the last whole one, so the next reader sees them.
+    OriginScope scope({OriginKind::Control, "人物属性", "气", 0});
+    second.memory.WriteInt32(kGame, kBase + 32, 5);
+  }
+  const journal_file::Loaded repaired = journal_file::Parse(ReadFile(FileOfGame()));
+  EXPECT_FALSE(repaired.damaged);
+  ASSERT_EQ(repaired.entries.size(), 4u);
+  EXPECT_EQ(repaired.entries[3].origin.control, "气");
+
+  std::string damaged = ReadFile(FileOfGame());
+  const size_t hotkeyText = damaged.find("Ctrl+F1");
+  ASSERT_NE(hotkeyText, std::string::npos);
+  damaged[hotkeyText] = 'X';
+  const journal_file::Loaded partial = journal_file::Parse(damaged);
+  EXPECT_TRUE(partial.damaged);
+  EXPECT_EQ(partial.entries.size(), 1u) << "records after the damage are not trusted";
+}
+
+TEST(JournalFileParseTest, WhatIsNotAJournalOfOursGivesNothing) {
+  const std::string header = journal_file::Header({7, 9});
+  std::string otherVersion = header;
+  otherVersion[4] = 2;
+  for (const std::string& bytes :
+       {std::string(), std::string("VJN"), std::string(64, '\xFF'), otherVersion}) {
+    const journal_file::Loaded loaded = journal_file::Parse(bytes);
+    EXPECT_FALSE(loaded.headerRead);
+    EXPECT_TRUE(loaded.entries.empty());
+  }
+  const journal_file::Loaded empty = journal_file::Parse(header);
+  EXPECT_TRUE(empty.headerRead);
+  EXPECT_FALSE(empty.damaged);
+  EXPECT_EQ(empty.process, (GameProcess{7, 9}));
+  // A record for an entry that never began is damage, not a crash.
+  std::string orphan = header;
+  journal_file::AppendPlace(orphan, 5, 0, {kBase, "a", "b"});
+  EXPECT_TRUE(journal_file::Parse(orphan).damaged);
+}
+
+TEST(JournalFileFolderTest, TheStateFolderFollowsTheBaseDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* folder;
+  };
+  for (const Case& c :
+       {Case{"/x/state", "/home/a", "/x/state/vantaru-editor"},
+        Case{"", "/home/a", "/home/a/.local/state/vantaru-editor"},
+        Case{"relative", "/home/a", "/home/a/.local/state/vantaru-editor"}, Case{"", "", ""}}) {
+    EXPECT_EQ(journal_file::FolderFrom(c.xdg, c.home), c.folder) << c.xdg << " " << c.home;
+  }
+}
+
+TEST(JournalFileFolderTest, FileNamesCarryTheGameProcess) {
+  const GameProcess process{31337, 123456789012ull};
+  EXPECT_EQ(journal_file::FileName(process), "game-31337-123456789012.journal");
+  EXPECT_EQ(journal_file::ProcessOfFileName(journal_file::FileName(process)), process);
+  for (const char* name : {"game-1.journal", "game-1-2.txt", "game--2.journal", "game-1-2x.journal",
+                           "other-1-2.journal", "game-1-.journal"}) {
+    EXPECT_FALSE(journal_file::ProcessOfFileName(name)) << name;
+  }
+}
+
+TEST(JournalFileFolderTest, OnlyOldFilesOfEndedGamesAreRemoved) {
+  TempFolder folder;
+  const auto now = fs::file_time_type::clock::now();
+  const auto old = now - std::chrono::hours(24 * 8);
+  struct File {
+    const char* name;
+    fs::file_time_type written;
+    bool stays;
+  };
+  const File files[] = {
+      {"game-10-1.journal", old, false},                          // ended a week ago
+      {"game-11-1.journal", old, true},                           // still running
+      {"game-12-1.journal", now - std::chrono::hours(24), true},  // ended yesterday
+      {"notes.txt", old, true},                                   // not ours
+  };
+  for (const File& f : files) {
+    std::ofstream(folder.path() / f.name) << "x";
+    fs::last_write_time(folder.path() / f.name, f.written);
+  }
+  const int removed = journal_file::RemoveStale(folder.path(), now, std::chrono::hours(24 * 7),
+                                                [](const GameProcess& p) { return p.pid == 11; });
+  EXPECT_EQ(removed, 1);
+  for (const File& f : files) EXPECT_EQ(fs::exists(folder.path() / f.name), f.stays) << f.name;
+}
+
+TEST(ProcessStartTimeTest, TheStartTimeIsField22CountedFromTheLastParenthesis) {
+  const std::string tail = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 20 21\n";
+  EXPECT_EQ(StartTimeOfStatLine("42 (game.exe)" + tail), 987654u);
+  EXPECT_EQ(StartTimeOfStatLine("42 (a) b (c d)" + tail), 987654u);
+  EXPECT_FALSE(StartTimeOfStatLine("42 game.exe S 1 2"));
+  EXPECT_FALSE(StartTimeOfStatLine("42 (x) S 1 2 3"));
+  EXPECT_FALSE(StartTimeOfStatLine(""));
+}
+
+TEST(ProcessStartTimeTest, ThisProcessHasAStartTimeAndAMissingOneHasNone) {
+  LinuxMemory memory;
+  const auto own = memory.ProcessStartTime(-1);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(memory.ProcessStartTime(-1), own);
+  EXPECT_FALSE(memory.ProcessStartTime(0x3FFFFFFF));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include "link/write_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fake_game_memory.h"
+#include "link/process_memory.h"
+
+namespace {
+
+constexpr int32_t kGame = 4242;
+constexpr uint32_t kBase = 0x00C04000;
+constexpr uint32_t kSpirit = kBase + 0x154;
+constexpr uint32_t kHp = kBase + 0x200;
+
+std::string Bytes32(int32_t value) {
+  std::string bytes(4, '\0');
+  std::memcpy(bytes.data(), &value, 4);
+  return bytes;
+}
+
+WriteOrigin Control(std::string name) {
+  return {OriginKind::Control, "人物属性", std::move(name), 0};
+}
+WriteOrigin Lock(std::string name, uint64_t key) {
+  return {OriginKind::Lock, "战斗数据", std::move(name), key};
+}
+
+class WriteJournalTest : public testing::Test {
+ protected:
+  WriteJournalTest() {
+    fake.Map(kBase, 0x1000);
+    journal.Attach(kGame);
+  }
+  FakeGameMemory fake;
+  WriteJournal journal{fake};
+  ProcessMemory memory{fake, &journal};
+};
+
+TEST_F(WriteJournalTest, ATypedWriteIsJournaledWithTheBytesItReplaced) {
+  fake.Poke32(kSpirit, 120);
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 999);
+  }
+  EXPECT_EQ(fake.Peek32(kSpirit), 999);
+  ASSERT_EQ(journal.entries().size(), 1u);
+  const JournalEntry& entry = journal.entries().front();
+  EXPECT_EQ(entry.origin(), Control("精"));
+  EXPECT_EQ(entry.process.pid, kGame);
+  ASSERT_EQ(entry.places.size(), 1u);
+  EXPECT_EQ(entry.places[0].address, kSpirit);
+  EXPECT_EQ(entry.places[0].before, Bytes32(120));
+  EXPECT_EQ(entry.places[0].written, Bytes32(999));
+}
+
+TEST_F(WriteJournalTest, TypingIntoOneBoxIsOneEntryKeepingTheFirstOldBytes) {
+  fake.Poke32(kSpirit, 120);
+  for (const int32_t typed : {9, 99, 999}) {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, typed);
+  }
+  ASSERT_EQ(journal.entries().size(), 1u);
+  EXPECT_EQ(journal.entries()[0].count, 3u);
+  EXPECT_EQ(journal.entries()[0].places[0].before, Bytes32(120));
+  EXPECT_EQ(journal.entries()[0].places[0].written, Bytes32(999));
+}
+
+TEST_F(WriteJournalTest, WritesWithoutAnOriginAreEachAnEntryOfTheirOwn) {
+  memory.WriteInt32(kGame, kSpirit, 1);
+  memory.WriteInt32(kGame, kSpirit, 2);
+  ASSERT_EQ(journal.entries().size(), 2u);
+  EXPECT_EQ(journal.entries()[1].origin().kind, OriginKind::Unknown);
+  EXPECT_EQ(journal.entries()[1].places[0].before, Bytes32(1));
+}
+
+TEST_F(WriteJournalTest, ALocksTicksOnOnePlaceAreOneEntryWhoseCountGrows) {
+  fake.Poke32(kHp, 40);
+  for (int tick = 0; tick < 3; ++tick) {
+    fake.Poke32(kHp, 10 - tick);  // the game lowers the value between ticks
+    OriginScope scope(Lock("生命锁定", 7));
+    memory.WriteInt32(kGame, kHp, 500);
+    memory.WriteInt32(kGame, kHp + 4, 500);
+  }
+  // A second lock on the same place keeps an entry of its own.
+  {
+    OriginScope scope(Lock("全员生命", 8));
+    memory.WriteInt32(kGame, kHp, 600);
+  }
+  const auto& entries = journal.entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].places[0].address, kHp);
+  EXPECT_EQ(entries[0].count, 3u);
+  EXPECT_EQ(entries[0].places[0].before, Bytes32(10));  // before the lock first wrote
+  EXPECT_EQ(entries[1].places[0].address, kHp + 4);
+  EXPECT_EQ(entries[1].count, 3u);
+  EXPECT_EQ(entries[2].origin().control, "全员生命");
+  EXPECT_EQ(entries[2].places[0].before, Bytes32(500));
+}
+
+TEST_F(WriteJournalTest, ABulkActionIsOneEntryTakingOldBytesFromTheBlockItRead) {
+  for (uint32_t i = 0; i < 4; ++i) fake.Poke32(kBase + 4 * i, static_cast<int32_t>(i));
+  const int readsBefore = fake.reads();
+  {
+    OriginScope scope(Control("全部物品＝"));
+    char block[16];
+    ASSERT_TRUE(memory.ReadBlock(kGame, kBase, block, sizeof block));
+    for (uint32_t i = 0; i < 4; ++i) memory.WriteInt32(kGame, kBase + 4 * i, 99);
+    // The same place written again in the action stays one place.
+    memory.WriteInt32(kGame, kBase, 98);
+  }
+  EXPECT_EQ(fake.reads() - readsBefore, 1) << "only the walk's own block read";
+  ASSERT_EQ(journal.entries().size(), 1u);
+  const JournalEntry& entry = journal.entries()[0];
+  ASSERT_EQ(entry.places.size(), 4u);
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(entry.places[i].before, Bytes32(static_cast<int32_t>(i)));
+  }
+  EXPECT_EQ(entry.places[0].written, Bytes32(98));
+}
+
+TEST_F(WriteJournalTest, AButtonApplyingThroughABoxIsTheButtonsAction) {
+  OriginScope button(Control("＝255"));
+  {
+    OriginScope box(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 255);
+  }
+  {
+    OriginScope box(Control("气"));
+    memory.WriteInt32(kGame, kSpirit + 4, 255);
+  }
+  ASSERT_EQ(journal.entries().size(), 1u);
+  EXPECT_EQ(journal.entries()[0].origin().control, "＝255");
+  EXPECT_EQ(journal.entries()[0].places.size(), 2u);
+}
+
+TEST_F(WriteJournalTest, RestoringTwoWritesToOnePlaceLeavesTheOriginalBytes) {
+  fake.Poke32(kSpirit, 1);
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 2);
+  }
+  {
+    OriginScope scope(Control("全部＝最大"));
+    memory.WriteInt32(kGame, kSpirit, 3);
+  }
+  ASSERT_EQ(journal.entries().size(), 2u);
+  // The selection given oldest first is still put back newest first.
+  const uint64_t ids[] = {journal.entries()[0].id, journal.entries()[1].id};
+  const RestoreReport report = journal.Restore(ids);
+  EXPECT_EQ(report.restored, 2);
+  EXPECT_EQ(fake.Peek32(kSpirit), 1);
+
+  // After more changes, restoring everything again ends at the original bytes too, even with
+  // an entry restored already on its own.
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 4);
+  }
+  const uint64_t first[] = {journal.entries()[0].id};
+  journal.Restore(first);
+  journal.RestoreAll();
+  EXPECT_EQ(fake.Peek32(kSpirit), 1);
+}
+
+TEST_F(WriteJournalTest, ARestoreIsNotJournaledAndPutsBackOnlyTheBytesTheEntryChanged) {
+  fake.PokeBytes(kSpirit, std::string("\x01\x02\x03\x04", 4));
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteBytes(kGame, kSpirit, std::string("\x01\x09\x03\x04", 4));
+  }
+  // The game changes a byte the entry left alone.
+  fake.Poke8(kSpirit + 3, 0x44);
+  fake.ClearWrites();
+  const RestoreReport report = journal.RestoreAll();
+  EXPECT_EQ(fake.PeekBytes(kSpirit, 4), std::string("\x01\x02\x03\x44", 4));
+  ASSERT_EQ(fake.writes().size(), 1u);
+  EXPECT_EQ(fake.writes()[0].address, kSpirit + 1);
+  EXPECT_EQ(journal.entries().size(), 1u);
+  EXPECT_TRUE(journal.entries()[0].restored);
+  EXPECT_FALSE(journal.entries()[0].movedOn);
+  EXPECT_EQ(report.movedOn, 0);
+}
+
+TEST_F(WriteJournalTest, APlaceTheGameChangedSinceIsRestoredAndMarkedMovedOn) {
+  fake.Poke32(kSpirit, 120);
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 999);
+  }
+  EXPECT_FALSE(journal.MovedOn(journal.entries()[0]));
+  fake.Poke32(kSpirit, 998);  // the game spent some
+  EXPECT_TRUE(journal.MovedOn(journal.entries()[0]));
+  const RestoreReport report = journal.RestoreAll();
+  EXPECT_EQ(fake.Peek32(kSpirit), 120);
+  EXPECT_EQ(report.movedOn, 1);
+  EXPECT_TRUE(journal.entries()[0].movedOn);
+}
+
+TEST_F(WriteJournalTest, ARestoreIsRefusedForAnotherGameProcess) {
+  fake.Poke32(kSpirit, 120);
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 999);
+  }
+  struct Case {
+    const char* what;
+    uint64_t startTime;
+    bool gone;
+  };
+  for (const Case& c : {Case{"the game restarted under the same pid", 77, false},
+                        Case{"the game has ended", 1, true}}) {
+    SCOPED_TRACE(c.what);
+    fake.SetStartTime(c.startTime);
+    fake.SetGone(c.gone);
+    const RestoreReport report = journal.RestoreAll();
+    EXPECT_EQ(report.refused, 1);
+    EXPECT_EQ(report.restored, 0);
+    EXPECT_FALSE(journal.entries()[0].restored);
+    fake.SetGone(false);
+    EXPECT_EQ(fake.Peek32(kSpirit), 999);
+  }
+  // Attached to the new process, the old entry stays refused.
+  fake.SetStartTime(77);
+  journal.Attach(kGame);
+  EXPECT_EQ(journal.RestoreAll().refused, 1);
+  EXPECT_EQ(fake.Peek32(kSpirit), 999);
+}
+
+TEST_F(WriteJournalTest, ARunningLockOnTheRestoredPlaceIsSwitchedOffFirst) {
+  std::vector<uint64_t> stopped;
+  journal.stopLock = [&](uint64_t key) {
+    stopped.push_back(key);
+    return key == 7 ? std::string("生命锁定") : std::string();
+  };
+  fake.Poke32(kHp, 40);
+  {
+    OriginScope scope(Lock("生命锁定", 7));
+    memory.WriteInt32(kGame, kHp, 500);
+  }
+  {
+    OriginScope scope(Lock("气锁定", 9));
+    memory.WriteInt32(kGame, kHp + 0x40, 500);
+  }
+  const uint64_t first[] = {journal.entries()[0].id};
+  const RestoreReport report = journal.Restore(first);
+  EXPECT_EQ(stopped, std::vector<uint64_t>{7});
+  EXPECT_EQ(report.stoppedLocks, std::vector<std::string>{"生命锁定"});
+  EXPECT_EQ(fake.Peek32(kHp), 40);
+  EXPECT_EQ(fake.Peek32(kHp + 0x40), 500);
+}
+
+TEST_F(WriteJournalTest, AFailedWriteIsNotJournaled) {
+  OriginScope scope(Control("精"));
+  EXPECT_EQ(memory.WriteInt32(kGame, 0x100, 5), 0);
+  EXPECT_TRUE(journal.entries().empty());
+}
+
+}  // namespace
