@@ -294,7 +294,10 @@ bool WriteJournal::RestoreEntry(JournalEntry& entry, RestoreReport& report) {
   }
   const int32_t pid = entry.process.pid;
   bool movedOn = false;
-  for (const JournalPlace& place : entry.places) {
+  // Newest place first: an action that copies a block and then changes a field inside it
+  // (the inventory takeover, then the counts) ends with the bytes before its first write.
+  for (auto it = entry.places.rbegin(); it != entry.places.rend(); ++it) {
+    const JournalPlace& place = *it;
     const size_t size = place.written.size();
     if (place.before.size() != size) continue;  // its old bytes were never known
     StopLocksWriting(place, report);

@@ -164,6 +164,20 @@ TEST_F(WriteJournalTest, RestoringTwoWritesToOnePlaceLeavesTheOriginalBytes) {
   EXPECT_EQ(fake.Peek32(kSpirit), 1);
 }
 
+// The inventory takeover copies the array into its area, then "全部物品＝99" sets each count
+// inside the copy: one entry whose places overlap.
+TEST_F(WriteJournalTest, AnActionWritingInsideABlockItWroteIsRestoredToTheBytesBeforeIt) {
+  const std::string zeros(12, '\0');
+  {
+    OriginScope scope(Control("全部物品＝99"));
+    memory.WriteBytes(kGame, kHp, std::string("\x01\0\0\0\x03\0\0\0\x07\0\0\0", 12));
+    memory.WriteInt32(kGame, kHp + 4, 99);
+  }
+  ASSERT_EQ(journal.entries().size(), 1u);
+  journal.RestoreAll();
+  EXPECT_EQ(fake.PeekBytes(kHp, 12), zeros);
+}
+
 TEST_F(WriteJournalTest, ARestoreIsNotJournaledAndPutsBackOnlyTheBytesTheEntryChanged) {
   fake.PokeBytes(kSpirit, std::string("\x01\x02\x03\x04", 4));
   {
