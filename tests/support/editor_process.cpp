@@ -1,5 +1,7 @@
 #include "editor_process.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +84,11 @@ EditorProcess::EditorProcess(const std::string& display, const Options& options)
       request.set_env.end(),
       {"DISPLAY=" + display_, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
   request.set_env.insert(request.set_env.end(), options.set_env.begin(), options.set_env.end());
+  // The write journal goes to a folder of this run's own unless the test names one.
+  const bool stateNamed =
+      std::any_of(options.set_env.begin(), options.set_env.end(),
+                  [](const std::string& e) { return e.rfind("XDG_STATE_HOME=", 0) == 0; });
+  if (!stateNamed) request.set_env.push_back("XDG_STATE_HOME=" + bus_.runtimeDir() + "/state");
   request.unset_env = {"AT_SPI_BUS_ADDRESS"};
   request.unset_env.insert(request.unset_env.end(), options.unset_env.begin(),
                            options.unset_env.end());

@@ -146,13 +146,15 @@ std::optional<std::string> EditorUi::Unavailable() {
   return std::nullopt;
 }
 
-EditorUi::EditorUi(const std::string& display) : display_(display) {
+EditorUi::EditorUi(const std::string& display, const std::string& stateFolder) : display_(display) {
   SpawnRequest request;
   request.argv = {EDITOR_PATH};
   request.set_env = bus_.Environment();
-  request.set_env.insert(request.set_env.end(),
-                         {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb",
-                          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1", "QT_ACCESSIBILITY=1"});
+  request.set_env.insert(
+      request.set_env.end(),
+      {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1",
+       "QT_ACCESSIBILITY=1",
+       "XDG_STATE_HOME=" + (stateFolder.empty() ? bus_.runtimeDir() + "/state" : stateFolder)});
   request.unset_env = {"AT_SPI_BUS_ADDRESS"};
   editor_.emplace(request);
 

@@ -68,7 +68,9 @@ class EditorUi {
   // Starts the editor on the display, on a session bus of its own, with its accessibility tree
   // exposed, and waits until its window shows and its tree answers. Throws std::runtime_error
   // when it does not come up.
-  explicit EditorUi(const std::string& display);
+  // The editor keeps its write journal under `stateFolder` (XDG_STATE_HOME); by default a
+  // folder of this run's own, so no test reads another's journal or leaves one behind.
+  explicit EditorUi(const std::string& display, const std::string& stateFolder = "");
   ~EditorUi();
   EditorUi(const EditorUi&) = delete;
   EditorUi& operator=(const EditorUi&) = delete;
