@@ -28,8 +28,11 @@ EditorBackends WithRegistry(EditorBackends backends) {
 }  // namespace
 
 EditorBackends PlatformBackends() {
-  return {CreatePlatformMemory(), CreatePlatformWindowList(), CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(), std::make_unique<DialogMessagePresenter>(),
+  return {CreatePlatformMemory(),
+          CreatePlatformWindowList(),
+          CreatePlatformKeyboard(),
+          CreatePlatformPromptSounds(),
+          std::make_unique<DialogMessagePresenter>(),
           CreatePlatformRegistry()};
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
+#include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
 
@@ -15,3 +16,6 @@ std::unique_ptr<WindowListBackend> CreatePlatformWindowList();
 std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard();
 // The game's registry settings (Wine's registry on Linux).
 std::unique_ptr<GameRegistry> CreatePlatformRegistry();
+// The two prompt sounds (Qt Multimedia on Linux, PlaySound on Windows). Create after the
+// application object.
+std::unique_ptr<PromptSounds> CreatePlatformPromptSounds();

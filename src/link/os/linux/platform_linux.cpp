@@ -19,3 +19,7 @@ std::unique_ptr<KeyboardBackend> CreatePlatformKeyboard() {
 std::unique_ptr<GameRegistry> CreatePlatformRegistry() {
   return std::make_unique<WineRegistry>();
 }
+
+std::unique_ptr<PromptSounds> CreatePlatformPromptSounds() {
+  return std::make_unique<WavePromptSounds>();
+}
