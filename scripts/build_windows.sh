@@ -38,8 +38,11 @@ cmake -S "$root" -B "$build/editor" -G Ninja \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   "$@" >"$build/editor-configure.log" 2>&1 ||
   { mkdir -p "$build" && fail "configuring failed; see $build/editor-configure.log"; }
-step "building vantaru_editor.exe"
-cmake --build "$build/editor" --parallel "$(nproc)" --target vantaru_editor ||
+targets=(vantaru_editor)
+# The Windows backends' tests, when GoogleTest's sources are there (Debian's libgtest-dev).
+[ -f /usr/src/googletest/CMakeLists.txt ] && targets+=(link_windows_test)
+step "building ${targets[*]}"
+cmake --build "$build/editor" --parallel "$(nproc)" --target "${targets[@]}" ||
   fail "building the editor failed"
 
 step "building the Windows simulated game"
@@ -78,6 +81,15 @@ for file in "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll; do
 done
 
 cp "$root/data/windows/README.txt" "$dist/README.txt"
+
+# The tests' folder: the backends' tests with the DLLs they load (run by the e2e tests of the
+# Linux build under Wine, or on Windows).
+rm -rf "$build/tests"
+if [ -f "$build/editor/tests/windows/link_windows_test.exe" ]; then
+  mkdir -p "$build/tests"
+  cp "$build/editor/tests/windows/link_windows_test.exe" "$dist"/Qt6Core.dll "$dist"/lib*.dll \
+    "$build/tests/"
+fi
 (cd "$build" && zip -q -r -9 "$name.zip" "$name")
 step "$(du -h "$build/$name.zip" | cut -f1) zip, $(find "$dist" -type f | wc -l) files"
 echo "$build/$name.zip"
