@@ -4,7 +4,11 @@
 # the editor, its Qt DLLs and plugins, the mingw runtime DLLs and a short README.
 #
 #   WINDOWS_BUILD_DIR  where to build (default build/windows/ at the root)
+#   VANTARU_WERROR     ON (default) makes warnings errors, as in the developers' Linux build
 #   Further arguments go to the editor's CMake configuration (e.g. a compiler launcher).
+#
+# Optimised at -O2, as the Linux developers' build: GCC 12 reports false -Wrestrict warnings
+# inside libstdc++ at -O3.
 #
 # Qt for Windows comes from scripts/qt_windows.sh (built once, then cached). The last line
 # printed is the zip's path.
@@ -31,6 +35,7 @@ step "configuring the editor for Windows in $build/editor"
 cmake -S "$root" -B "$build/editor" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DVANTARU_WERROR="${VANTARU_WERROR:-ON}" \
   -DCMAKE_PREFIX_PATH="$qt" \
   -DCMAKE_FIND_ROOT_PATH="$qt" \

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -138,8 +139,12 @@ TEST_F(WindowsEditorE2E, TheWindowsBackendsPassTheirTestsUnderWine) {
   const auto status = tests.WaitForExit(300s);
   ASSERT_TRUE(status.has_value()) << "the tests did not finish\n" << Log();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Log();
-  const std::string output = Log();
+  std::string output = Log();
   EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+  // The Windows tests' own report, reworded where CTest would take it for this test's verdict.
+  for (size_t at; (at = output.find("[  SKIPPED ]")) != std::string::npos;) {
+    output.replace(at, 12, "(skipped under Wine)");
+  }
   std::printf("%s\n", output.c_str());
 }
 
@@ -167,25 +172,43 @@ TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {
     for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), False, 0);
     XSync(keyboard, False);
   };
+  // Without a window manager Wine makes a window the foreground one when it is clicked (the X
+  // focus alone leaves Windows' foreground window where it was). The editor's window covers the
+  // game's right part: the click goes to the left edge.
+  const auto focusGame = [&] {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(keyboard, gameWindow->id, DefaultRootWindow(keyboard), 20, 200, &x, &y,
+                          &child);
+    XTestFakeMotionEvent(keyboard, -1, x, y, 0);
+    XTestFakeButtonEvent(keyboard, 1, True, 0);
+    XTestFakeButtonEvent(keyboard, 1, False, 0);
+    XSetInputFocus(keyboard, gameWindow->id, RevertToParent, CurrentTime);
+    XSync(keyboard, False);
+  };
   // The lock holds 精 at its maximum: a value lowered by hand goes back up. Press Alt+F1 with
   // the game in front until the editor has attached, renewed its hotkeys and turned the lock on.
+  // Each press toggles the lock, so a press comes only after the lock was seen off.
   const auto held = [&] {
     if (!memory.WriteInt32(kJingCurrent, maximum / 2)) return false;
     return Eventually([&] { return memory.ReadInt32(kJingCurrent) == maximum; }, 2500ms);
   };
   const bool locked = Eventually(
       [&] {
-        XSetInputFocus(keyboard, gameWindow->id, RevertToParent, CurrentTime);
-        XSync(keyboard, False);
-        std::this_thread::sleep_for(300ms);
+        focusGame();
+        std::this_thread::sleep_for(1500ms);  // past the editor's next hotkey renewal
         press({XK_Alt_L, XK_F1});
         return held();
       },
       90s);
   EXPECT_TRUE(locked) << "Alt+F1 never turned the 精 lock on\n" << Log();
-  if (locked) {
-    EXPECT_TRUE(held()) << "the lock let go";
+  // The running game wears 精 down; between two lock ticks it may take one step off, never more.
+  std::int32_t lowest = maximum;
+  for (int i = 0; locked && i < 30; ++i) {
+    lowest = std::min(lowest, memory.ReadInt32(kJingCurrent).value_or(0));
+    std::this_thread::sleep_for(100ms);
   }
+  EXPECT_GE(lowest, maximum - std::max(1, maximum / 50)) << "the lock let go";
   XCloseDisplay(keyboard);
 
   // A picture of the editor attached, for whoever reads the test's result.

@@ -333,6 +333,8 @@ TEST(WindowsEndRequestsTest, AConsoleInterruptEndsOnTheWindowThread) {
     endingThread = GetCurrentThreadId();
   });
   ASSERT_TRUE(watch.watching());
+  // A program started without a console (as under a test runner) gets one of its own.
+  if (GetConsoleWindow() == nullptr) AllocConsole();
   if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) GTEST_SKIP() << "no console to interrupt";
   QElapsedTimer waited;
   waited.start();

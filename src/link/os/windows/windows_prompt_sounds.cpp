@@ -1,7 +1,8 @@
 #include "link/os/windows/windows_prompt_sounds.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// mmsystem.h builds on the types windows.h defines.
+#include <mmsystem.h>
 
 #include <QFile>
 
