@@ -31,6 +31,7 @@ done
 qt=$(bash "$root/scripts/qt_windows.sh" | tail -n 1) || fail "Qt for Windows could not be built"
 [ -d "$qt/lib/cmake/Qt6" ] || fail "no Qt for Windows in '$qt'"
 
+mkdir -p "$build"
 step "configuring the editor for Windows in $build/editor"
 cmake -S "$root" -B "$build/editor" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -42,7 +43,7 @@ cmake -S "$root" -B "$build/editor" -G Ninja \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   "$@" >"$build/editor-configure.log" 2>&1 ||
-  { mkdir -p "$build" && fail "configuring failed; see $build/editor-configure.log"; }
+  fail "configuring failed; see $build/editor-configure.log"
 targets=(vantaru_editor)
 # The Windows backends' tests, when GoogleTest's sources are there (Debian's libgtest-dev).
 [ -f /usr/src/googletest/CMakeLists.txt ] && targets+=(link_windows_test)
