@@ -23,6 +23,9 @@ packages=(
   clang libclang-rt-14-dev llvm
   # The simulated game built for Windows (64-bit only), to run under Wine.
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  # The editor built for Windows (scripts/qt_windows.sh, scripts/build_windows.sh): Qt's source
+  # unpacked by apt-get source, built with ninja, the result zipped.
+  dpkg-dev ninja-build zip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -34,7 +34,7 @@ EditorBackends PlatformBackends() {
   return {CreatePlatformMemory(),
           CreatePlatformWindowList(),
           CreatePlatformKeyboard(),
-          std::make_unique<WavePromptSounds>(),
+          CreatePlatformPromptSounds(),
           std::make_unique<DialogMessagePresenter>(),
           CreatePlatformRegistry(),
           PlatformJournalFolder()};

@@ -13,8 +13,9 @@ struct MemoryRegion {
 };
 
 // The platform's access to another process's memory. Chosen once at start-up and handed
-// to ProcessMemory; tests hand down a fake. Every call stands alone: no handle or cache
-// survives it, so a process that exits between two calls simply makes the second fail.
+// to ProcessMemory; tests hand down a fake. Every call stands alone: no cache survives it (the
+// Windows backend keeps only the game's process handle), so a process that exits between two
+// calls simply makes the second fail.
 // pid -1 means the calling process itself; ProcessMemory never passes pid 0.
 class MemoryBackend {
  public:

@@ -6,6 +6,7 @@
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
+#include "link/prompt_sounds.h"
 #include "link/registry.h"
 #include "link/window_list.h"
 
@@ -29,3 +30,7 @@ void ChooseWindowPlatform();
 // The folder for the write journal's files (see write_journal.h), or empty when the user has
 // no state folder.
 std::string PlatformJournalFolder();
+
+// The two prompt sounds (Qt Multimedia on Linux, PlaySound on Windows). Create after the
+// application object.
+std::unique_ptr<PromptSounds> CreatePlatformPromptSounds();

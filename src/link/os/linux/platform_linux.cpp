@@ -43,3 +43,7 @@ std::string PlatformJournalFolder() {
   const char* home = std::getenv("HOME");
   return journal_file::FolderFrom(state ? state : "", home ? home : "");
 }
+
+std::unique_ptr<PromptSounds> CreatePlatformPromptSounds() {
+  return std::make_unique<WavePromptSounds>();
+}
