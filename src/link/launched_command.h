@@ -53,7 +53,8 @@ class LaunchedCommand : public QObject {
   void Check();
 
   int pid_ = -1;
-  int pidfd_ = -1;
+  int pidfd_ = -1;           // Linux: becomes readable when the command ends
+  void* process_ = nullptr;  // Windows: the command's process handle
   QSocketNotifier* notifier_ = nullptr;
   QTimer* poll_ = nullptr;
   bool over_ = false;

@@ -1,3 +1,7 @@
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "link/os/platform.h"
 #include "link/os/windows/windows_keyboard.h"
 #include "link/os/windows/windows_memory.h"
@@ -23,4 +27,18 @@ std::unique_ptr<GameRegistry> CreatePlatformRegistry() {
 
 std::unique_ptr<PromptSounds> CreatePlatformPromptSounds() {
   return std::make_unique<WindowsPromptSounds>();
+}
+
+// Qt's own Windows platform is the only one there.
+std::optional<std::string> WindowPlatformFor(const char*, const char*) {
+  return std::nullopt;
+}
+
+void ChooseWindowPlatform() {}
+
+// The journal lives in the user's local application data (%LOCALAPPDATA%\vantaru-editor).
+std::string PlatformJournalFolder() {
+  const char* local = std::getenv("LOCALAPPDATA");
+  if (!local || !*local) return {};
+  return std::string(local) + "\\vantaru-editor";
 }

@@ -154,3 +154,16 @@ bool WindowsMemory::AccessRefused(int32_t pid) {
   if (HandleFor(pid) != nullptr) return false;
   return GetLastError() == ERROR_ACCESS_DENIED;
 }
+
+std::optional<uint64_t> WindowsMemory::ProcessStartTime(int32_t pid) {
+  // Asked on its own handle: the game's handle may be kept for another pid.
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return std::nullopt;
+  FILETIME created, exited, kernel, user;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  const bool known = GetProcessTimes(process, &created, &exited, &kernel, &user);
+  CloseHandle(process);
+  if (!running || !known) return std::nullopt;
+  return (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}

@@ -25,6 +25,7 @@ class WindowsMemory final : public MemoryBackend {
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size) override;
   std::optional<MemoryRegion> RegionOf(int32_t pid, uint32_t address) override;
   bool AccessRefused(int32_t pid) override;
+  std::optional<uint64_t> ProcessStartTime(int32_t pid) override;
 
   // The access the game's handle is opened with (every right a debugger needs).
   static constexpr uint32_t kProcessAccess = 0x1F0FFF;
