@@ -32,6 +32,7 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
 fi
 
 results=$(mktemp -d)
+export XDG_STATE_HOME=$results/state  # the editor's journal: this run's own
 busy=()
 stop_load() {
   ((${#busy[@]})) && kill "${busy[@]}" 2>/dev/null || true

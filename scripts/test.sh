@@ -20,6 +20,9 @@ launcher=()
 if [ -n "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# The editor's write journal goes to the state folder: the tests' own, not the user's.
+export XDG_STATE_HOME=$build-state
+rm -rf "$XDG_STATE_HOME"
 stage() { printf '\n=== %s (%s)\n' "$1" "$(date +%T)"; }
 # Each test suite under its own D-Bus session, so no stray bus daemon outlives the widgets.
 run_ctest() { (cd "$1" && shift && dbus-run-session -- ctest --output-on-failure -j"$jobs" \
