@@ -13,66 +13,8 @@
 #include "eventually.h"
 
 namespace test_support {
-namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the tree script and returns its standard output when it succeeded.
-std::optional<std::string> Capture(const SpawnRequest& base, std::chrono::milliseconds limit) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  SpawnRequest request = base;
-  request.stdout_fd = out[1];
-  std::optional<ChildProcess> tool;
-  try {
-    tool.emplace(request);
-  } catch (const std::exception&) {
-    close(out[0]);
-    close(out[1]);
-    return std::nullopt;
-  }
-  close(out[1]);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-  close(out[0]);
-  const std::optional<int> status = tool->WaitForExit(limit);
-  if (!status) {
-    tool->Stop();
-    return std::nullopt;
-  }
-  if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return std::nullopt;
-  return output;
-}
-
-std::optional<UiControl> Parse(const std::string& output) {
-  std::map<std::string, std::string> fields;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);) {
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals);
-    if (key == "text") {
-      const auto start = output.find("\ntext=");
-      if (start != std::string::npos) fields[key] = output.substr(start + 6);
-      break;
-    }
-    fields[key] = line.substr(equals + 1);
-  }
-  if (!fields.count("x")) return std::nullopt;
-  UiControl control;
-  control.x = std::atoi(fields["x"].c_str());
-  control.y = std::atoi(fields["y"].c_str());
-  control.width = std::atoi(fields["width"].c_str());
-  control.height = std::atoi(fields["height"].c_str());
-  control.showing = fields["showing"] == "1";
-  control.role = fields["role"];
-  control.name = fields["name"];
-  if (fields["hastext"] == "1") control.text = fields["text"];
-  return control;
-}
-
-}  // namespace
 
 EditorProcess::EditorProcess(const std::string& display, const Options& options)
     : display_(display) {
@@ -108,7 +50,7 @@ std::optional<std::string> EditorProcess::RunTree(const std::vector<std::string>
   request.set_env = bus_.Environment();
   request.set_env.push_back("DISPLAY=" + display_);
   request.unset_env = {"AT_SPI_BUS_ADDRESS", "PYTHONPATH", "PYTHONHOME"};
-  return Capture(request, 30s);
+  return RunTool(request, 2 * kShowLimit);
 }
 
 std::optional<UiControl> EditorProcess::Find(const UiQuery& query,
@@ -119,7 +61,7 @@ std::optional<UiControl> EditorProcess::Find(const UiQuery& query,
   std::optional<UiControl> found;
   Eventually(
       [&] {
-        if (const auto output = RunTree(arguments)) found = Parse(*output);
+        if (const auto output = RunTree(arguments)) found = ParseUiControl(*output);
         return found.has_value();
       },
       limit, 200ms);

@@ -61,7 +61,7 @@ bool Succeeded(const std::optional<Captured>& run) {
   return run && WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0;
 }
 
-std::optional<UiControl> ParseControl(const std::string& output) {
+std::optional<UiControl> ParseFoundControl(const std::string& output) {
   UiControl control;
   std::map<std::string, std::string> fields;
   std::istringstream lines(output);
@@ -92,6 +92,16 @@ std::optional<UiControl> ParseControl(const std::string& output) {
 }
 
 }  // namespace
+
+std::optional<std::string> RunTool(const SpawnRequest& request, std::chrono::milliseconds limit) {
+  const std::optional<Captured> run = RunCaptured(request, limit);
+  if (!Succeeded(run)) return std::nullopt;
+  return run->output;
+}
+
+std::optional<UiControl> ParseUiControl(const std::string& output) {
+  return ParseFoundControl(output);
+}
 
 SessionBus::SessionBus() {
   char folder[] = "/tmp/vantaru-bus-XXXXXX";
@@ -203,7 +213,7 @@ std::optional<UiControl> EditorUi::Find(const UiQuery& query, std::chrono::milli
   std::optional<UiControl> found;
   Eventually(
       [&] {
-        if (const auto output = RunTree(arguments)) found = ParseControl(*output);
+        if (const auto output = RunTree(arguments)) found = ParseUiControl(*output);
         return found.has_value();
       },
       limit, 200ms);

@@ -59,6 +59,12 @@ class SessionBus {
   std::string address_;
 };
 
+// Runs a short-lived tool (the tree script, xdotool); its standard output when it exited with
+// 0 within `limit`, else none (a tool that hangs is stopped).
+std::optional<std::string> RunTool(const SpawnRequest& request, std::chrono::milliseconds limit);
+// One control as the tree script's "find" prints it.
+std::optional<UiControl> ParseUiControl(const std::string& output);
+
 class EditorUi {
  public:
   // Why the editor cannot be driven here (a tool missing), or none when it can. Tests skip with
