@@ -53,8 +53,10 @@ class LaunchedCommand : public QObject {
   void Check();
 
   int pid_ = -1;
-  int pidfd_ = -1;           // Linux: becomes readable when the command ends
-  void* process_ = nullptr;  // Windows: the command's process handle
+  // Each platform uses its own: Linux a pidfd (readable when the command ends), Windows the
+  // command's process handle.
+  [[maybe_unused]] int pidfd_ = -1;
+  [[maybe_unused]] void* process_ = nullptr;
   QSocketNotifier* notifier_ = nullptr;
   QTimer* poll_ = nullptr;
   bool over_ = false;
