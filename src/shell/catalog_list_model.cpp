@@ -1,5 +1,6 @@
 #include "shell/catalog_list_model.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 CatalogListModel::CatalogListModel(std::vector<CatalogEntry> entries, QObject* parent)
@@ -29,4 +30,17 @@ int CatalogListModel::findId(int32_t id, int first, int last) const {
     if (entries_[static_cast<size_t>(row)].id == id) return row;
   }
   return -1;
+}
+
+int CatalogListModel::widestNameWidth(const QFont& font) const {
+  const QString key = font.key();
+  const auto known = widestNameWidths_.find(key);
+  if (known != widestNameWidths_.end()) return known->second;
+  const QFontMetrics metrics(font);
+  int widest = 0;
+  for (const CatalogEntry& entry : entries_) {
+    widest = std::max(widest, metrics.boundingRect(entry.name).width());
+  }
+  widestNameWidths_.emplace(key, widest);
+  return widest;
 }
