@@ -166,17 +166,30 @@ TEST(CatalogModels, CatalogSelectorFollowsItsFont) {
   EXPECT_EQ(shown.sizeHint(), measured.sizeHint());
 }
 
-// The widest name is measured once per font and then kept.
-TEST(CatalogModels, WidestNameIsMeasuredPerFont) {
-  CatalogListModel model({{QStringLiteral("短"), 1}, {QStringLiteral("长长长长长长"), 2}});
+// The widest name is the one that lays out widest (not the longest nor the one whose
+// characters add up widest), measured once per font and then kept.
+TEST(CatalogModels, WidestNameIsTheWidestLaidOutPerFont) {
+  const QStringList names = {
+      QStringLiteral("短"),         QStringLiteral("iiiiiiiiiiii"),
+      QStringLiteral("长长长长长"), QStringLiteral("WWWWWW"),
+      QStringLiteral("AVAVAVAVAV"), QString::fromUcs4(U"\U0002000B\U0002000B"),
+      QStringLiteral("物品 No.12 ")};
+  std::vector<CatalogEntry> entries;
+  for (const QString& name : names) entries.push_back({name, 1});
+  const CatalogListModel model(entries);
   QFont small = QApplication::font();
   small.setPixelSize(10);
   QFont large = small;
   large.setPixelSize(30);
-  const int narrow = model.widestNameWidth(small);
-  EXPECT_EQ(narrow, QFontMetrics(small).boundingRect(QStringLiteral("长长长长长长")).width());
-  EXPECT_GT(model.widestNameWidth(large), narrow);
-  EXPECT_EQ(model.widestNameWidth(small), narrow);
+  for (const QFont& font : {small, large}) {
+    int widest = 0;
+    for (const QString& name : names) {
+      widest = std::max(widest, QFontMetrics(font).boundingRect(name).width());
+    }
+    EXPECT_EQ(model.widestNameWidth(font), widest) << font.pixelSize();
+  }
+  EXPECT_GT(model.widestNameWidth(large), model.widestNameWidth(small));
+  EXPECT_EQ(CatalogListModel({}).widestNameWidth(small), 0);
 }
 
 }  // namespace
