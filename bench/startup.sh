@@ -9,6 +9,8 @@ build=${1:-$root/build}
 runs=${2:-15}
 probe=$build/bench/startup_probe
 
+# A display file left by an earlier run must not be read before Xvfb has written its own.
+rm -f "$build/startup.display"
 Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x800x24 >"$build/startup.display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "shell/catalog.h"
@@ -28,6 +30,12 @@ class CatalogListModel final : public QAbstractListModel {
   // `id`, or -1. Pages search part of a list this way, e.g. only the first 159 skill rows.
   int findId(int32_t id, int first = 0, int last = -1) const;
 
+  // The width in pixels of the widest name in that font. Measured once per font and kept:
+  // some twenty selectors show the same few hundred names, and measuring each name again for
+  // each selector was most of the program's start-up.
+  int widestNameWidth(const QFont& font) const;
+
  private:
   std::vector<CatalogEntry> entries_;
+  mutable std::map<QString, int> widestNameWidths_;  // by QFont::key()
 };

@@ -7,8 +7,9 @@
 
 // Every catalog, split once at start-up, and the list models the pages' selectors and lists
 // show. Built once before the main window is shown and kept for the program's life; a group
-// hands the model it needs to each of its selectors (QComboBox::setModel, QListView::setModel)
-// and never copies the entries. The models are read-only and shared: the entry index of a
+// hands the model it needs to each of its selectors (CatalogSelector::showCatalog, which also
+// takes the selector's width from the model; QListView::setModel for lists) and never copies
+// the entries. The models are read-only and shared: the entry index of a
 // selector is the row of its model, the item data (CatalogListModel::kIdRole) the game id.
 class CatalogModels {
  public:

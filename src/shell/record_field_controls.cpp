@@ -10,6 +10,7 @@
 #include "link/game_watcher.h"
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
+#include "shell/catalog_selector.h"
 #include "shell/control_names.h"
 #include "shell/gbk_text.h"
 #include "shell/line_breaks.h"
@@ -51,7 +52,7 @@ struct RecordFieldControls::Row {
   QLabel* label = nullptr;
   ValueBox* box = nullptr;
   QPlainTextEdit* area = nullptr;
-  QComboBox* selector = nullptr;
+  CatalogSelector* selector = nullptr;
   QCheckBox* check = nullptr;
   bool loading = false;  // a multi-line box being shown, not edited
   QStringList breaks;    // the line breaks of the text a multi-line box last showed
@@ -120,7 +121,7 @@ void RecordFieldControls::buildRow(int row, QWidget* container) {
     r.area->setReadOnly(f.readOnly);
     r.control = r.area;
   } else if (IsSelector(f.kind)) {
-    r.selector = new QComboBox(container);
+    r.selector = new CatalogSelector(container);
     r.control = r.selector;
     fillEntries(row);
   } else {
@@ -356,9 +357,10 @@ void RecordFieldControls::setCaption(int row, const QString& caption) {
   }
 }
 
-void RecordFieldControls::setModel(int row, QAbstractItemModel* model) {
-  if (QComboBox* s = selector(row)) {
+void RecordFieldControls::setModel(int row, CatalogListModel* model) {
+  if (row < 0 || row >= rowCount()) return;
+  if (CatalogSelector* s = rows_[static_cast<size_t>(row)].selector) {
     const QSignalBlocker quiet(s);
-    s->setModel(model);
+    s->showCatalog(model);
   }
 }

@@ -8,7 +8,8 @@
 #include "shell/editor_context.h"
 #include "shell/record_fields.h"
 
-class QAbstractItemModel;
+class CatalogListModel;
+class CatalogSelector;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -89,7 +90,7 @@ class RecordFieldControls {
   void setCaption(int row, const QString& caption);
   // Gives a selector row its entries from a model (a catalog); the entry index is the row,
   // the item data the model's Qt::UserRole.
-  void setModel(int row, QAbstractItemModel* model);
+  void setModel(int row, CatalogListModel* model);
 
   // The row's control shows `text` and writes it exactly as the user's edit would (a box set
   // to "0" after a choice beside it).

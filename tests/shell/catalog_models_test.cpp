@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListView>
 
 #include "shell/catalog_layouts.h"
+#include "shell/catalog_selector.h"
 
 namespace {
 
@@ -118,6 +121,75 @@ TEST(CatalogModels, SelectorsSharingAModelShowNamesCarryIdsAndSelectApart) {
   EXPECT_EQ(second.currentData().toInt(), m.itemCatalog().entry(3).id);
   EXPECT_EQ(list.model()->data(list.model()->index(7, 0)).toString(),
             m.itemCatalog().entry(7).name);
+}
+
+// A selector showing a catalog has the size of one that measures its own entries, and its
+// entries stay the model's.
+TEST(CatalogModels, CatalogSelectorIsSizedAsOneMeasuringItsEntries) {
+  const auto& m = Models();
+  const struct {
+    const char* label;
+    CatalogListModel* model;
+  } cases[] = {
+      {"items with no-item", m.itemsWithNoItem()},
+      {"skills", m.skills()},
+      {"magic-sword skills", m.magicSwordSkills()},
+      {"enemy models", m.enemyModels()},
+      {"enemy kinds", m.enemyKinds()},
+      {"world places", m.worldPlaces()},
+  };
+  for (const auto& c : cases) {
+    QComboBox measured;
+    measured.setModel(c.model);
+    CatalogSelector shown;
+    shown.showCatalog(c.model);
+    EXPECT_EQ(shown.sizeHint(), measured.sizeHint()) << c.label;
+    EXPECT_EQ(shown.minimumSizeHint(), measured.minimumSizeHint()) << c.label;
+    EXPECT_EQ(shown.count(), c.model->rowCount()) << c.label;
+    EXPECT_EQ(shown.itemData(1).toInt(), c.model->idAt(1)) << c.label;
+  }
+}
+
+// Given a larger font, the selector grows as its entries do.
+TEST(CatalogModels, CatalogSelectorFollowsItsFont) {
+  const auto& m = Models();
+  CatalogSelector shown;
+  shown.showCatalog(m.skills());
+  const QSize before = shown.sizeHint();
+  QFont larger = shown.font();
+  larger.setPixelSize(40);
+  shown.setFont(larger);
+  QComboBox measured;
+  measured.setFont(larger);
+  measured.setModel(m.skills());
+  EXPECT_GT(shown.sizeHint().width(), before.width());
+  EXPECT_EQ(shown.sizeHint(), measured.sizeHint());
+}
+
+// The widest name is the one that lays out widest (not the longest nor the one whose
+// characters add up widest), measured once per font and then kept.
+TEST(CatalogModels, WidestNameIsTheWidestLaidOutPerFont) {
+  const QStringList names = {
+      QStringLiteral("短"),         QStringLiteral("iiiiiiiiiiii"),
+      QStringLiteral("长长长长长"), QStringLiteral("WWWWWW"),
+      QStringLiteral("AVAVAVAVAV"), QString::fromUcs4(U"\U0002000B\U0002000B"),
+      QStringLiteral("物品 No.12 ")};
+  std::vector<CatalogEntry> entries;
+  for (const QString& name : names) entries.push_back({name, 1});
+  const CatalogListModel model(entries);
+  QFont small = QApplication::font();
+  small.setPixelSize(10);
+  QFont large = small;
+  large.setPixelSize(30);
+  for (const QFont& font : {small, large}) {
+    int widest = 0;
+    for (const QString& name : names) {
+      widest = std::max(widest, QFontMetrics(font).boundingRect(name).width());
+    }
+    EXPECT_EQ(model.widestNameWidth(font), widest) << font.pixelSize();
+  }
+  EXPECT_GT(model.widestNameWidth(large), model.widestNameWidth(small));
+  EXPECT_EQ(CatalogListModel({}).widestNameWidth(small), 0);
 }
 
 }  // namespace

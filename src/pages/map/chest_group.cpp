@@ -13,6 +13,7 @@
 #include "link/prompt_sounds.h"
 #include "shell/box_number.h"
 #include "shell/catalog_list_model.h"
+#include "shell/catalog_selector.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -91,8 +92,8 @@ void ChestGroup::buildControls() {
   ++row;
 
   for (int k = 0; k < kChestItemCount; ++k) {
-    auto* picker = new QComboBox(this);
-    picker->setModel(items_);
+    auto* picker = new CatalogSelector(this);
+    picker->showCatalog(items_);
     picker->setCurrentIndex(-1);
     connect(picker, &QComboBox::activated, this, [this, k](int row) {
       if (!shared_->attached()) return;

@@ -12,6 +12,7 @@
 #include "pages/character/character_rules.h"
 #include "shell/box_number.h"
 #include "shell/catalog_models.h"
+#include "shell/catalog_selector.h"
 #include "shell/selector_name.h"
 #include "shell/value_box.h"
 
@@ -34,8 +35,9 @@ void MagicSwordGroup::buildControls(const CatalogModels& catalogs) {
   connect(reloadButton_, &QPushButton::clicked, this, [this] { reload(); });
   grid->addWidget(reloadButton_, 0, 0, 1, 2);
 
-  skillSelector_ = new QComboBox(this);
-  skillSelector_->setModel(catalogs.magicSwordSkills());
+  auto* skillSelector = new CatalogSelector(this);
+  skillSelector->showCatalog(catalogs.magicSwordSkills());
+  skillSelector_ = skillSelector;
   skillSelector_->setCurrentIndex(-1);
   NameSelector(skillSelector_, QStringLiteral("魔剑技"));
   connect(skillSelector_, &QComboBox::activated, this, [this](int entry) {

@@ -8,6 +8,7 @@
 #include "link/game_watcher.h"
 #include "link/prompt_sounds.h"
 #include "shell/catalog_models.h"
+#include "shell/catalog_selector.h"
 #include "shell/selector_name.h"
 
 namespace {
@@ -32,8 +33,8 @@ RecipeGroup::RecipeGroup(const EditorContext& context, const CatalogModels& cata
 
   for (int f = 0; f < kRecipeFieldCount; ++f) {
     const auto field = static_cast<RecipeField>(f);
-    auto* picker = new QComboBox(this);
-    picker->setModel(kPickerHasNoItem[f] ? catalogs.itemsWithNoItem() : catalogs.items());
+    auto* picker = new CatalogSelector(this);
+    picker->showCatalog(kPickerHasNoItem[f] ? catalogs.itemsWithNoItem() : catalogs.items());
     picker->setCurrentIndex(-1);
     picker->setEnabled(false);
     auto* label = new QLabel(QString::fromUtf8(kPickerLabels[f]), this);

@@ -13,6 +13,7 @@
 #include "pages/skills/recipe_rules.h"
 #include "shell/box_number.h"
 #include "shell/catalog_models.h"
+#include "shell/catalog_selector.h"
 #include "shell/selector_name.h"
 #include "shell/value_box.h"
 
@@ -73,15 +74,14 @@ void SkillSetsGroup::buildControls(const CatalogModels& catalogs) {
     grid->addWidget(skillSelectors_[row], kFirstSkillGridRow + row - 1, 1);
     grid->addWidget(levelSelectors_[row], kFirstSkillGridRow + row - 1, 2);
     grid->addWidget(numberBoxes_[row], kFirstSkillGridRow + row - 1, 3);
-    skillSelectors_[row]->setModel(catalogs.skills());
     skillSelectors_[row]->setCurrentIndex(-1);
   }
 
   auto* equipmentLabel = new QLabel(QStringLiteral("人物装备"), this);
   grid->addWidget(equipmentLabel, 0, kEquipmentColumn);
   for (int slot = 1; slot <= kEquipmentSlotCount; ++slot) {
-    auto* selector = new QComboBox(this);
-    selector->setModel(catalogs.itemsWithNoItem());
+    auto* selector = new CatalogSelector(this);
+    selector->showCatalog(catalogs.itemsWithNoItem());
     selector->setCurrentIndex(-1);
     NameSelector(selector, QStringLiteral("人物装备") + QString::number(slot));
     connect(selector, &QComboBox::activated, this,
@@ -106,7 +106,8 @@ void SkillSetsGroup::buildRow(int row) {
   connect(flag, &QCheckBox::clicked, this, [this, row] { onFlagClicked(row); });
   flagBoxes_.set(row, flag);
 
-  auto* skill = new QComboBox(this);
+  auto* skill = new CatalogSelector(this);
+  skill->showCatalog(catalogs_.skills());
   skill->setEnabled(false);
   NameSelector(skill, QStringLiteral("技能") + QString::number(row));
   connect(skill, &QComboBox::activated, this,
