@@ -90,8 +90,23 @@ std::vector<TopLevelWindow> XDisplayProbe::TopLevelWindows() {
 }
 
 std::vector<TopLevelWindow> XDisplayProbe::WindowsOf(pid_t pid) {
-  std::vector<TopLevelWindow> windows = TopLevelWindows();
-  std::erase_if(windows, [pid](const TopLevelWindow& w) { return w.net_wm_pid != pid; });
+  std::vector<TopLevelWindow> windows;
+  for (const TopLevelWindow& top : TopLevelWindows()) {
+    if (top.net_wm_pid == pid) {
+      windows.push_back(top);
+      continue;
+    }
+    // A window manager (weston's, on XWayland) puts each client window into a frame of its
+    // own: the client is then a child of the root's child.
+    Window root_return = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, top.id, &root_return, &parent, &children, &count) == 0) continue;
+    for (unsigned i = 0; i < count; ++i) {
+      TopLevelWindow client = Describe(display_, children[i]);
+      if (client.net_wm_pid == pid) windows.push_back(std::move(client));
+    }
+    if (children != nullptr) XFree(children);
+  }
   return windows;
 }
 

@@ -31,7 +31,8 @@ class XDisplayProbe {
 
   // The root's children in stacking order, bottom first.
   std::vector<TopLevelWindow> TopLevelWindows();
-  // Those whose _NET_WM_PID is pid.
+  // Those whose _NET_WM_PID is pid: a root child, or the client window inside its frame when a
+  // window manager has framed it.
   std::vector<TopLevelWindow> WindowsOf(pid_t pid);
   unsigned long FocusedWindow();
   // Sends WM_DELETE_WINDOW, as a window manager does when the user closes the window.
