@@ -154,11 +154,14 @@ constexpr RecordLoader kLoaders[] = {
      [](auto& m, auto& g, uint8_t c) {
        ReadSkillView(m, g, c % kSkillViewCount, c / kSkillViewCount % kMemberSlotCount);
      }},
-    {"equipment", [](auto& m, auto& g, uint8_t c) { ReadEquipmentIds(m, g, c % kMemberSlotCount); }},
+    {"equipment",
+     [](auto& m, auto& g, uint8_t c) { ReadEquipmentIds(m, g, c % kMemberSlotCount); }},
     {"magic sword page", [](auto& m, auto& g, uint8_t) { ReadMagicSword(m, g); }},
     {"recipe",
      [](auto& m, auto& g, uint8_t c) {
-       ReadRecipe(m, g.gamePid, RecipeAddress(m, g, c % kRecipeCount));
+       // No recipe is read where its pointers lead nowhere.
+       if (const auto recipe = RecipeAddress(m, g, c % kRecipeCount))
+         ReadRecipe(m, g.gamePid, *recipe);
      }},
     {"skill names", [](auto& m, auto& g, uint8_t) { ReadSkillNames(m, g); }},
     {"skill record",
