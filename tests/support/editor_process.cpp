@@ -55,17 +55,7 @@ std::optional<std::string> EditorProcess::RunTree(const std::vector<std::string>
 
 std::optional<UiControl> EditorProcess::Find(const UiQuery& query,
                                              std::chrono::milliseconds limit) {
-  std::vector<std::string> arguments = {"find", "--name", query.name};
-  if (!query.role.empty()) arguments.insert(arguments.end(), {"--role", query.role});
-  if (!query.within.empty()) arguments.insert(arguments.end(), {"--within", query.within});
-  std::optional<UiControl> found;
-  Eventually(
-      [&] {
-        if (const auto output = RunTree(arguments)) found = ParseUiControl(*output);
-        return found.has_value();
-      },
-      limit, 200ms);
-  return found;
+  return FindInTree([this](const auto& arguments) { return RunTree(arguments); }, query, limit);
 }
 
 std::string EditorProcess::Dump() {

@@ -103,6 +103,22 @@ std::optional<UiControl> ParseUiControl(const std::string& output) {
   return ParseFoundControl(output);
 }
 
+std::optional<UiControl> FindInTree(
+    const std::function<std::optional<std::string>(const std::vector<std::string>&)>& runTree,
+    const UiQuery& query, std::chrono::milliseconds limit) {
+  std::vector<std::string> arguments = {"find", "--name", query.name};
+  if (!query.role.empty()) arguments.insert(arguments.end(), {"--role", query.role});
+  if (!query.within.empty()) arguments.insert(arguments.end(), {"--within", query.within});
+  std::optional<UiControl> found;
+  Eventually(
+      [&] {
+        if (const auto output = runTree(arguments)) found = ParseUiControl(*output);
+        return found.has_value();
+      },
+      limit, 200ms);
+  return found;
+}
+
 SessionBus::SessionBus() {
   char folder[] = "/tmp/vantaru-bus-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
@@ -207,17 +223,7 @@ std::optional<std::string> EditorUi::RunTree(const std::vector<std::string>& arg
 }
 
 std::optional<UiControl> EditorUi::Find(const UiQuery& query, std::chrono::milliseconds limit) {
-  std::vector<std::string> arguments = {"find", "--name", query.name};
-  if (!query.role.empty()) arguments.insert(arguments.end(), {"--role", query.role});
-  if (!query.within.empty()) arguments.insert(arguments.end(), {"--within", query.within});
-  std::optional<UiControl> found;
-  Eventually(
-      [&] {
-        if (const auto output = RunTree(arguments)) found = ParseUiControl(*output);
-        return found.has_value();
-      },
-      limit, 200ms);
-  return found;
+  return FindInTree([this](const auto& arguments) { return RunTree(arguments); }, query, limit);
 }
 
 bool EditorUi::WaitUntilAttached() {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ class SessionBus {
 std::optional<std::string> RunTool(const SpawnRequest& request, std::chrono::milliseconds limit);
 // One control as the tree script's "find" prints it.
 std::optional<UiControl> ParseUiControl(const std::string& output);
+// The first control matching the query, asked of the tree script (run by `runTree`) again
+// until `limit`.
+std::optional<UiControl> FindInTree(
+    const std::function<std::optional<std::string>(const std::vector<std::string>&)>& runTree,
+    const UiQuery& query, std::chrono::milliseconds limit);
 
 class EditorUi {
  public:
