@@ -7,8 +7,13 @@
 #   3. clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks count): every test again,
 #      then each fuzzer for FUZZ_SECONDS (default 10) on its seed corpus;
 #   4. clang with ThreadSanitizer: the tests of the hotkey poll, the journal's file writer, the X11
-#      keyboard, the timers, the watcher and the registry worker's thread.
-# CHECKING_BUILDS=0 stops after step 2 (a quicker local run); CI runs every step.
+#      keyboard, the timers, the watcher and the registry worker's thread;
+#   5. the Windows build (scripts/build_windows.sh: Qt for Windows built once into its cache, the
+#      editor, the Windows simulated game and the backends' tests with mingw-w64, the portable
+#      zip), then its tests under Wine: the backends' tests against the Windows simulated game and
+#      the Windows editor beside it (the developers' build's e2e_windows_editor_test).
+# CHECKING_BUILDS=0 stops after step 2 (a quicker local run); CI runs every step. WINDOWS_BUILD=0
+# leaves out step 5 only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -30,7 +35,10 @@ run_ctest() { (cd "$1" && shift && dbus-run-session -- ctest --output-on-failure
 
 stage "developer build and every test"
 rm -rf "$build"
-BUILD_DIR=$build bash "$root/scripts/build.sh" "${launcher[@]}"
+# The Windows editor is built into the developers' build tree (step 5); its tests there skip
+# until then.
+windows=$build/windows
+BUILD_DIR=$build bash "$root/scripts/build.sh" "${launcher[@]}" -DVANTARU_WINDOWS_BUILD_DIR="$windows"
 run_ctest "$build"
 
 stage "Release build, installed"
@@ -63,7 +71,7 @@ asan=$build-asan
 rm -rf "$asan"
 CC=clang CXX=clang++ cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTARU_WERROR=ON -DVANTARU_SANITIZE=address,undefined -DVANTARU_FUZZ=ON \
-  -DVANTARU_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DVANTARU_BUILD_BENCH=OFF -DVANTARU_WINDOWS_BUILD_DIR="$windows" "${launcher[@]}" >/dev/null
 cmake --build "$asan" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
@@ -89,6 +97,12 @@ for name in "${tsan_tests[@]}"; do
     --gtest_brief=1)
 done
 unset TSAN_OPTIONS
-
 show_reports
+
+if [ "${WINDOWS_BUILD:-1}" = 1 ]; then
+  stage "Windows build with mingw-w64, its tests under Wine"
+  WINDOWS_BUILD_DIR=$windows bash "$root/scripts/build_windows.sh" "${launcher[@]}"
+  # Built now, so nothing these tests need may be missing: a skip would hide a failure.
+  VANTARU_WINDOWS_TESTS_REQUIRED=1 run_ctest "$build" --no-tests=error -R '^WindowsEditorE2E[.]'
+fi
 stage "all checks passed"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,15 +60,27 @@ std::optional<std::string> WineLoader() {
 
 class WindowsEditorE2E : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (!WineLoader()) GTEST_SKIP() << "Wine (wine64) is not installed";
-    if (!fs::exists(WINDOWS_EDITOR_PATH)) {
-      GTEST_SKIP() << "no Windows editor at " << WINDOWS_EDITOR_PATH
-                   << " (scripts/build_windows.sh builds it)";
+  // Something these tests need is missing: a skip, or a failure where the run must check the
+  // Windows build (VANTARU_WINDOWS_TESTS_REQUIRED=1, set by scripts/test.sh once it built it).
+  static void Unavailable(const std::string& reason) {
+    const char* required = std::getenv("VANTARU_WINDOWS_TESTS_REQUIRED");
+    if (required != nullptr && std::string_view(required) == "1") {
+      FAIL() << reason;
+    } else {
+      GTEST_SKIP() << reason;
     }
-    if (!fs::exists(WINDOWS_SIM_PATH)) GTEST_SKIP() << "no Windows simulated game";
-    if (const auto reason = WinePrefix::Unavailable()) GTEST_SKIP() << *reason;
+  }
+
+  void SetUp() override {
+    if (!XvfbServer::Installed()) Unavailable("Xvfb is not installed");
+    if (!WineLoader()) Unavailable("Wine (wine64) is not installed");
+    if (!fs::exists(WINDOWS_EDITOR_PATH)) {
+      Unavailable(std::string("no Windows editor at ") + WINDOWS_EDITOR_PATH +
+                  " (scripts/build_windows.sh builds it)");
+    }
+    if (!fs::exists(WINDOWS_SIM_PATH)) Unavailable("no Windows simulated game");
+    if (const auto reason = WinePrefix::Unavailable()) Unavailable(*reason);
+    if (IsSkipped() || HasFatalFailure()) return;
     xvfb = std::make_unique<XvfbServer>();
     prefix = std::make_unique<WinePrefix>();
     log = fs::path(prefix->path()).parent_path() / "wine.log";
@@ -133,7 +147,10 @@ class WindowsEditorE2E : public testing::Test {
 
 // The Windows backends' tests (link_windows_test.exe) against the Windows simulated game.
 TEST_F(WindowsEditorE2E, TheWindowsBackendsPassTheirTestsUnderWine) {
-  if (!fs::exists(WINDOWS_LINK_TEST_PATH)) GTEST_SKIP() << "no " << WINDOWS_LINK_TEST_PATH;
+  if (!fs::exists(WINDOWS_LINK_TEST_PATH)) {
+    Unavailable(std::string("no ") + WINDOWS_LINK_TEST_PATH);
+    return;
+  }
   ChildProcess tests =
       Start({WINDOWS_LINK_TEST_PATH}, {std::string("VANTARU_SIM_EXE=Z:") + WINDOWS_SIM_PATH});
   const auto status = tests.WaitForExit(300s);
