@@ -509,10 +509,10 @@ uint64_t WriteJournal::entriesInFilesOnly() const {
   return entries;
 }
 
-// Readies an entry to leave memory; true when its file surely holds all its records.
-bool WriteJournal::Seal(JournalEntry& entry) {
-  if (entry.fileId == 0) return false;  // no file holds it: it stays
-  // No more writes go into it: the rest of its action or its lock's next tick starts anew.
+// Readies an entry to leave memory: no more writes go into it (the rest of its action or its
+// lock's next tick starts a new entry), and its last count goes out.
+WriteJournal::Leave WriteJournal::Seal(JournalEntry& entry) {
+  if (entry.fileId == 0) return Leave::Never;  // no file holds it
   if (entry.id == openEntry_) openEntry_ = 0;
   if (entry.origin().kind == OriginKind::Lock && !entry.places.empty()) {
     const JournalPlace& place = entry.places.front();
@@ -524,39 +524,35 @@ bool WriteJournal::Seal(JournalEntry& entry) {
   const uint64_t durable = writer_.isOpen() && entry.process == fileProcess_
                                ? writer_.durableEnd()
                                : parts_[KeyOf(entry.process)].durableEnd;
-  return entry.fileEnd <= durable;
+  return entry.fileEnd <= durable ? Leave::Now : Leave::Later;
 }
 
 void WriteJournal::Evict() {
   if (kept_ <= evictAt_) return;
-  // Oldest first, and for each game process only up to its first entry that must stay, so that
-  // what its file alone holds is always older than what memory holds.
-  std::vector<GameProcess> staying;
-  std::vector<bool> leaves(entries_.size(), false);
-  size_t kept = kept_;
-  for (size_t i = 0; i + 1 < entries_.size() && kept > keep_; ++i) {
-    JournalEntry& entry = entries_[i];
-    if (std::find(staying.begin(), staying.end(), entry.process) != staying.end()) continue;
-    if (!Seal(entry)) {
-      staying.push_back(entry.process);
-      continue;
-    }
-    const size_t weight = journal_file::Weight(entry.places.size());
+  // The oldest entries, up to the first that must stay: what a file alone holds is then always
+  // older than anything memory holds, and a restore of everything stays newest first.
+  size_t leaving = 0;
+  size_t weight = 0;
+  Leave stop = Leave::Now;
+  while (leaving + 1 < entries_.size() && kept_ - weight > keep_) {
+    stop = Seal(entries_[leaving]);
+    if (stop != Leave::Now) break;
+    weight += journal_file::Weight(entries_[leaving].places.size());
+    ++leaving;
+  }
+  // Waiting for the writer: a few entries are not worth moving the rest for.
+  if (stop == Leave::Later && weight < keep_ / 8) leaving = 0;
+  for (size_t i = 0; i < leaving; ++i) {
+    const JournalEntry& entry = entries_[i];
     journal_file::AddToSpans(parts_[KeyOf(entry.process)].spans, entry.fileId, entry.fileAt,
-                             entry.fileEnd, weight, keep_);
-    leaves[i] = true;
-    kept -= weight;
+                             entry.fileEnd, journal_file::Weight(entry.places.size()), keep_);
+    kept_ -= journal_file::Weight(entry.places.size());
   }
-  size_t to = 0;
-  for (size_t from = 0; from < entries_.size(); ++from) {
-    if (leaves[from]) continue;
-    if (to != from) entries_[to] = std::move(entries_[from]);
-    ++to;
-  }
-  entries_.resize(to);
-  kept_ = kept;
-  // What must stay is looked at again only once memory has grown by an eighth.
-  evictAt_ = std::max(keep_ + keep_ / 8, kept_ + kept_ / 8);
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(leaving));
+  // An entry no file holds is looked at again only once memory has grown by an eighth; the
+  // writer is waited for at the next flush.
+  evictAt_ = stop == Leave::Never ? std::max(keep_ + keep_ / 8, kept_ + kept_ / 8)
+                                  : keep_ + keep_ / 8;
 }
 
 std::string WriteJournal::TakeNote() {

@@ -163,7 +163,8 @@ class WriteJournal {
   void WriteCount(JournalEntry& entry);
   void WriteCounts();
   void HandOver();
-  bool Seal(JournalEntry& entry);
+  enum class Leave { Now, Later, Never };
+  Leave Seal(JournalEntry& entry);
   void Evict();
 
   MemoryBackend& backend_;
