@@ -28,6 +28,10 @@ bool Overlap(uint32_t a, size_t aSize, uint32_t b, size_t bSize) {
   return uint64_t{a} < uint64_t{b} + bSize && uint64_t{b} < uint64_t{a} + aSize;
 }
 
+size_t GrownByAnEighth(size_t weight) {
+  return weight + std::min(weight / 8, SIZE_MAX - weight);
+}
+
 void FlushAtActionEnd(void* journal) {
   static_cast<WriteJournal*>(journal)->Flush();
 }
@@ -498,7 +502,7 @@ void WriteJournal::HandOver() {
 
 void WriteJournal::KeepInMemory(size_t weight) {
   keep_ = std::max<size_t>(weight, 1);
-  evictAt_ = keep_ + keep_ / 8;
+  evictAt_ = GrownByAnEighth(keep_);
 }
 
 uint64_t WriteJournal::entriesInFilesOnly() const {
@@ -551,8 +555,7 @@ void WriteJournal::Evict() {
   entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(leaving));
   // An entry no file holds is looked at again only once memory has grown by an eighth; the
   // writer is waited for at the next flush.
-  evictAt_ = stop == Leave::Never ? std::max(keep_ + keep_ / 8, kept_ + kept_ / 8)
-                                  : keep_ + keep_ / 8;
+  evictAt_ = GrownByAnEighth(stop == Leave::Never ? std::max(keep_, kept_) : keep_);
 }
 
 std::string WriteJournal::TakeNote() {

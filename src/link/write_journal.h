@@ -174,8 +174,8 @@ class WriteJournal {
   uint64_t nextId_ = 1;
 
   size_t keep_ = kKeptInMemory;
-  size_t kept_ = 0;  // the weight held now
-  size_t evictAt_ = kKeptInMemory + kKeptInMemory / 8;
+  size_t kept_ = 0;                                     // the weight held now
+  size_t evictAt_ = kKeptInMemory + kKeptInMemory / 8;  // the weight that starts an eviction
 
   // The entry the current action writes into (by id), and its places by address and width.
   uint64_t openAction_ = 0;

@@ -51,8 +51,7 @@ class JournalFileTest : public testing::Test {
   // One editor run: a journal over the game with the files in the folder (none when empty),
   // holding `keep` in memory.
   struct Run {
-    Run(FakeGameMemory& fake, const fs::path& folder,
-        size_t keep = WriteJournal::kKeptInMemory)
+    Run(FakeGameMemory& fake, const fs::path& folder, size_t keep = WriteJournal::kKeptInMemory)
         : journal(fake), memory(fake, &journal) {
       journal.KeepInMemory(keep);
       journal.SetFolder(folder.string());
