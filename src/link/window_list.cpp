@@ -20,8 +20,8 @@ int64_t FindGameWindow(WindowListBackend& windows, const std::string& processNam
   for (const TopLevelWindow& window : windows.TopLevelWindows()) {
     if (!window.visible) continue;
     if (!className.empty()) {
-      const bool classMatches =
-          window.hostedWindowsProgram ? !titleFragment.empty() : window.className == className;
+      const bool classMatches = window.hostedWindowsProgram ? !titleFragment.empty()
+                                                            : window.className == className;
       if (!classMatches) continue;
     }
     if (!titleFragment.empty() &&
