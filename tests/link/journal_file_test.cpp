@@ -235,9 +235,10 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
   struct Case {
     const char* what;
     bool folder;
-    bool restart;    // an editor started again restores
-    bool tornLast;   // the file is cut inside the last entry's first record
-    bool otherGame;  // the game restarted under the same pid before the restore
+    bool restart;           // an editor started again restores
+    bool tornLast;          // the file is cut inside the last entry's first record
+    bool otherGame;         // the game restarted under the same pid before the restore
+    bool fileGone = false;  // the file was removed before the restore
   };
   for (const Case& c : {
            Case{"in one run", true, false, false, false},
@@ -245,6 +246,7 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
            Case{"after a restart with a torn tail", true, true, true, false},
            Case{"for another game process", true, false, false, true},
            Case{"without a folder everything stays in memory", false, false, false, false},
+           Case{"with the file removed since", true, false, false, false, true},
        }) {
     SCOPED_TRACE(c.what);
     TempFolder files;
@@ -281,6 +283,8 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
       return std::string();
     };
     if (c.otherGame) fake.SetStartTime(77);
+    if (c.fileGone) fs::remove(files.path() / journal_file::FileName({kGame, 1}));
+    const uint64_t inFileOnly = restoring->journal.entriesInFilesOnly();
     const RestoreReport report = restoring->journal.RestoreAll();
     fake.SetStartTime(1);
 
@@ -288,6 +292,14 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
       EXPECT_EQ(report.restored, 0);
       EXPECT_EQ(report.refused, static_cast<int>(written));
       EXPECT_EQ(fake.Peek32(kTwice), 3);
+      continue;
+    }
+    if (c.fileGone) {
+      // What memory holds is restored; the rest is counted, not guessed.
+      EXPECT_EQ(report.unreadable, static_cast<int>(inFileOnly));
+      EXPECT_EQ(report.restored, static_cast<int>(written - inFileOnly));
+      EXPECT_EQ(fake.Peek32(kLast), 7);
+      EXPECT_EQ(fake.Peek32(kTwice), 2) << "its first change only the file held";
       continue;
     }
     EXPECT_EQ(report.refused, 0);
