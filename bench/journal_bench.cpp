@@ -222,6 +222,16 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
     state.counters["file_MB"] =
         static_cast<double>(std::filesystem::file_size(file, error)) / (1 << 20);
     if (!lockTicks) {
+      // An editor started again picks the file up: it reads it through, holding the newest.
+      {
+        const auto start = std::chrono::steady_clock::now();
+        WriteJournal again(game);
+        again.SetFolder(folder);
+        again.Attach(4242);
+        state.counters["pick_up_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["picked_up_entries"] = static_cast<double>(again.entries().size());
+      }
       // "全部恢复" over the whole session: what only the file holds is read back a span at a time.
       journal.WaitForFile();
       const auto start = std::chrono::steady_clock::now();

@@ -298,8 +298,7 @@ void WriteJournal::RestoreFromFile(RestoreReport& report) {
       report.refused += static_cast<int>(entries);
       continue;
     }
-    std::ifstream in(std::filesystem::path(folder_) / journal_file::FileName(process),
-                     std::ios::binary);
+    std::ifstream in(part.path, std::ios::binary);
     // Newest span first, each read forward and restored newest entry first.
     for (auto span = part.spans.rbegin(); span != part.spans.rend(); ++span) {
       std::vector<journal_file::LoadedEntry> loaded = journal_file::ReadSpan(in, *span);
@@ -402,7 +401,10 @@ void WriteJournal::OpenFile(const GameProcess& process) {
   const std::filesystem::path path =
       std::filesystem::path(folder_) / journal_file::FileName(process);
   auto [part, fresh] = parts_.try_emplace(KeyOf(process));
-  if (fresh) PickUp(path, process, part->second);
+  if (fresh) {
+    part->second.path = path.string();
+    PickUp(path, process, part->second);
+  }
   nextFileId_ = part->second.nextFileId;
   if (writer_.Open(path.string(), journal_file::Header(process))) {
     fileProcess_ = process;

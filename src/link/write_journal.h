@@ -139,6 +139,7 @@ class WriteJournal {
   GameProcess ProcessOf(int32_t pid);
   bool StartTimeMatches(const GameProcess& process);
   struct FilePart {
+    std::string path;
     std::vector<journal_file::FileSpan> spans;  // entries that left memory, oldest first
     uint64_t nextFileId = 1;
     uint64_t durableEnd = 0;  // how far the file surely held our records when it was closed
