@@ -235,10 +235,11 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
   struct Case {
     const char* what;
     bool folder;
-    bool restart;           // an editor started again restores
-    bool tornLast;          // the file is cut inside the last entry's first record
-    bool otherGame;         // the game restarted under the same pid before the restore
-    bool fileGone = false;  // the file was removed before the restore
+    bool restart;             // an editor started again restores
+    bool tornLast;            // the file is cut inside the last entry's first record
+    bool otherGame;           // the game restarted under the same pid before the restore
+    bool fileGone = false;    // the file was removed before the restore
+    bool unwritable = false;  // the folder lies below a plain file: no file can be made
   };
   for (const Case& c : {
            Case{"in one run", true, false, false, false},
@@ -247,16 +248,21 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
            Case{"for another game process", true, false, false, true},
            Case{"without a folder everything stays in memory", false, false, false, false},
            Case{"with the file removed since", true, false, false, false, true},
+           Case{"when no file can be written everything stays in memory", true, false, false, false,
+                false, true},
        }) {
     SCOPED_TRACE(c.what);
     TempFolder files;
-    const fs::path folderPath = c.folder ? files.path() : fs::path();
+    std::ofstream(files.path() / "plain") << "x";
+    const fs::path folderPath = !c.folder      ? fs::path()
+                                : c.unwritable ? files.path() / "plain" / "journals"
+                                               : files.path();
     fake.SetStartTime(1);
     auto first = std::make_unique<Run>(fake, folderPath, kKeep);
     Session(*first);
     first->journal.Flush();
     const size_t written = first->journal.entries().size() + first->journal.entriesInFilesOnly();
-    if (c.folder) {
+    if (c.folder && !c.unwritable) {
       EXPECT_GT(first->journal.entriesInFilesOnly(), 0u);
       EXPECT_LE(WeightHeld(first->journal), kKeep + kKeep / 8 + 2);
     } else {
