@@ -2,20 +2,22 @@
 // "全部物品＝99" on an empty inventory through the button, without and with the journal (its file
 // in a temporary folder), beside the bare floor of as many 4-byte calls as the walk makes without
 // it; one period of every battle lock with the journal; and the journal's memory after 10^6
-// writes (fake memory: what grows is the journal alone), once as lock ticks and once as typed
-// writes to as many different places, reported as the growth of the resident set.
+// writes (memory in this process: what grows is the journal alone), once as lock ticks and once as
+// typed writes to as many different places, reported as the growth of the resident set, and for the
+// latter what "全部恢复" then takes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTableWidget>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "attached_game.h"
-#include "fake_game_memory.h"
 #include "link/write_journal.h"
 #include "pages/battle/battle_group.h"
 #include "pages/battle/battle_lock_beat.h"
@@ -154,24 +156,52 @@ long ResidentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Game memory kept flat in this process; unlike the tests' fake it keeps no log of the writes, so
+// what grows below is the journal alone.
+class FlatMemory final : public MemoryBackend {
+ public:
+  FlatMemory(uint32_t base, size_t size) : base_(base), bytes_(size, '\0') {}
+  bool Read(int32_t, uint32_t address, void* out, size_t size) override {
+    if (!Inside(address, size)) return false;
+    std::memcpy(out, bytes_.data() + (address - base_), size);
+    return true;
+  }
+  bool Write(int32_t, uint32_t address, const void* data, size_t size) override {
+    if (!Inside(address, size)) return false;
+    std::memcpy(bytes_.data() + (address - base_), data, size);
+    return true;
+  }
+  std::optional<MemoryRegion> RegionOf(int32_t, uint32_t address) override {
+    if (!Inside(address, 1)) return std::nullopt;
+    return MemoryRegion{base_, bytes_.size()};
+  }
+  std::optional<uint64_t> ProcessStartTime(int32_t) override { return 1; }
+  int32_t At(uint32_t address) const {
+    int32_t value;
+    std::memcpy(&value, bytes_.data() + (address - base_), 4);
+    return value;
+  }
+
+ private:
+  bool Inside(uint32_t address, size_t size) const {
+    return address >= base_ && uint64_t{address} - base_ + size <= bytes_.size();
+  }
+  uint32_t base_;
+  std::string bytes_;
+};
+
 // 10^6 writes in one session, with the file in a temporary folder.
 void MillionWrites(benchmark::State& state, bool lockTicks) {
   constexpr uint32_t kBase = 0x01000000;
   constexpr int kWrites = 1'000'000;
   for (auto _ : state) {
-    FakeGameMemory fake;
-    fake.Map(kBase, 16 << 20);
-    // The fake's own write log at the size it keeps below.
-    for (int i = 0; i < 4096; ++i) fake.Write(4242, kBase, "", 1);
-    fake.ClearWrites();
-    WriteJournal journal(fake);
+    FlatMemory game(kBase, 16 << 20);
+    WriteJournal journal(game);
     const std::string folder = TempFolder();
     journal.SetFolder(folder);
-    ProcessMemory memory(fake, &journal);
+    ProcessMemory memory(game, &journal);
     const long before = ResidentKilobytes();
     for (int i = 0; i < kWrites; ++i) {
-      // The fake logs every write; that log is not the journal's memory.
-      if (i % 4096 == 0) fake.ClearWrites();
       if (lockTicks) {
         // 48 locks of 5 places each.
         const int lock = i % 48;
@@ -184,11 +214,37 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
     }
     state.counters["rss_growth_MB"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
     state.counters["entries"] = static_cast<double>(journal.entries().size());
+    state.counters["entries_in_file_only"] = static_cast<double>(journal.entriesInFilesOnly());
+    journal.WaitForFile();
     std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::path(folder) / journal_file::FileName({4242, 1});
     state.counters["file_MB"] =
-        static_cast<double>(std::filesystem::file_size(
-            std::filesystem::path(folder) / journal_file::FileName({4242, 1}), error)) /
-        (1 << 20);
+        static_cast<double>(std::filesystem::file_size(file, error)) / (1 << 20);
+    if (!lockTicks) {
+      // An editor started again picks the file up: it reads it through, holding the newest.
+      {
+        const auto start = std::chrono::steady_clock::now();
+        WriteJournal again(game);
+        again.SetFolder(folder);
+        again.Attach(4242);
+        state.counters["pick_up_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["picked_up_entries"] = static_cast<double>(again.entries().size());
+      }
+      // "全部恢复" over the whole session: what only the file holds is read back a span at a time.
+      journal.WaitForFile();
+      const auto start = std::chrono::steady_clock::now();
+      const RestoreReport report = journal.RestoreAll();
+      state.counters["restore_all_s"] =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.counters["restored"] = report.restored;
+      int wrong = 0;
+      for (int i = 0; i < kWrites; ++i) wrong += game.At(kBase + static_cast<uint32_t>(i) * 8) != 0;
+      state.counters["not_back_to_original"] = wrong;
+      state.counters["rss_growth_after_restore_MB"] =
+          static_cast<double>(ResidentKilobytes() - before) / 1024.0;
+    }
     std::filesystem::remove_all(folder, error);
   }
 }

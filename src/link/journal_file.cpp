@@ -1,14 +1,17 @@
 #include "link/journal_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <iterator>
+#include <sstream>
 #include <system_error>
 
 namespace journal_file {
 namespace {
 
 constexpr char kMagic[4] = {'V', 'J', 'N', 'L'};
-constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
 constexpr size_t kFrameSize = 8;  // length and checksum
 
 enum class RecordType : uint8_t { Entry = 1, Place = 2, Update = 3, Restored = 4 };
@@ -84,18 +87,129 @@ class Reader {
   bool ok_ = true;
 };
 
-LoadedEntry* FindEntry(std::vector<LoadedEntry>& entries, uint64_t id) {
-  // Records mostly touch the newest entries.
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    if (it->id == id) return &*it;
-  }
-  return nullptr;
+enum class FrameCheck { Whole, Short, Bad };
+
+// Whether `bytes` start with a whole record; `length` receives its payload's length.
+FrameCheck CheckFrame(std::string_view bytes, uint32_t& length) {
+  if (bytes.size() < kFrameSize) return FrameCheck::Short;
+  uint32_t sum;
+  std::memcpy(&length, bytes.data(), 4);
+  std::memcpy(&sum, bytes.data() + 4, 4);
+  if (length == 0 || length > kMaxRecord) return FrameCheck::Bad;
+  if (bytes.size() - kFrameSize < length) return FrameCheck::Short;
+  if (Checksum(bytes.substr(kFrameSize, length)) != sum) return FrameCheck::Bad;
+  return FrameCheck::Whole;
 }
 
-// Applies one record; false when it does not make sense (the file is then damaged).
-bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
+// Reads the whole records between two offsets of a file, a buffer at a time.
+class RecordReader {
+ public:
+  RecordReader(std::istream& in, uint64_t from, uint64_t to) : in_(in), bufAt_(from), to_(to) {
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(from));
+    if (!in_) failed_ = true;
+  }
+  // The next record's payload, valid until the next call; nothing at `to`, at a torn or
+  // damaged record, or when the file cannot be read further.
+  std::optional<std::string_view> Next() {
+    for (;;) {
+      const uint64_t at = bufAt_ + used_;
+      const std::string_view rest = std::string_view(buffer_).substr(
+          used_, static_cast<size_t>(std::min<uint64_t>(buffer_.size() - used_, to_ - at)));
+      uint32_t length = 0;
+      const FrameCheck check = CheckFrame(rest, length);
+      if (check == FrameCheck::Whole) {
+        recordAt_ = at;
+        used_ += kFrameSize + length;
+        return rest.substr(kFrameSize, length);
+      }
+      if (check == FrameCheck::Bad || !Refill()) {
+        damaged_ = at != to_;
+        return std::nullopt;
+      }
+    }
+  }
+  uint64_t recordAt() const { return recordAt_; }
+  uint64_t end() const { return bufAt_ + used_; }
+  bool damaged() const { return damaged_; }
+
+ private:
+  // Reads more of the file; false when nothing more can come.
+  bool Refill() {
+    const uint64_t have = bufAt_ + buffer_.size();
+    if (failed_ || have >= to_) return false;
+    buffer_.erase(0, used_);
+    bufAt_ += used_;
+    used_ = 0;
+    constexpr uint64_t kChunk = 1 << 20;
+    const auto more = static_cast<size_t>(std::min<uint64_t>(kChunk, to_ - have));
+    const size_t old = buffer_.size();
+    buffer_.resize(old + more);
+    in_.read(buffer_.data() + old, static_cast<std::streamsize>(more));
+    const auto got = static_cast<size_t>(std::max<std::streamsize>(in_.gcount(), 0));
+    buffer_.resize(old + got);
+    if (got < more) failed_ = true;
+    return got > 0;
+  }
+
+  std::istream& in_;
+  std::string buffer_;
+  size_t used_ = 0;
+  uint64_t bufAt_;  // where buffer_ starts in the file
+  uint64_t to_;
+  uint64_t recordAt_ = 0;
+  bool failed_ = false;
+  bool damaged_ = false;
+};
+
+// Replays records in order, holding the newest entries up to a weight; the older ones leave as
+// spans. With a range, only the records of the entries numbered inside it count.
+class Replayer {
+ public:
+  explicit Replayer(size_t keep) : keep_(keep) {}
+  Replayer(uint64_t firstId, uint64_t lastId)
+      : keep_(kKeepAll), ranged_(true), first_(firstId), last_(lastId) {}
+
+  // Applies one record that lies between `at` and `end`; false when it does not make sense
+  // (the file is then damaged from there on).
+  bool Apply(std::string_view payload, uint64_t at, uint64_t end);
+
+  std::deque<LoadedEntry>& held() { return held_; }
+  std::vector<FileSpan>& spans() { return spans_; }
+  uint64_t lastId() const { return lastId_; }
+
+ private:
+  LoadedEntry* Held(uint64_t id) {
+    const auto it = std::lower_bound(held_.begin(), held_.end(), id,
+                                     [](const LoadedEntry& e, uint64_t v) { return e.id < v; });
+    return it != held_.end() && it->id == id ? &*it : nullptr;
+  }
+  void Evict() {
+    while (heldWeight_ > keep_ && held_.size() > 1) {
+      const LoadedEntry& oldest = held_.front();
+      const size_t weight = Weight(oldest.places.size());
+      AddToSpans(spans_, oldest.id, oldest.at, oldest.end, weight, keep_);
+      heldWeight_ -= weight;
+      held_.pop_front();
+    }
+  }
+
+  size_t keep_;
+  bool ranged_ = false;
+  uint64_t first_ = 0;
+  uint64_t last_ = 0;
+  std::deque<LoadedEntry> held_;
+  size_t heldWeight_ = 0;
+  std::vector<FileSpan> spans_;
+  uint64_t lastId_ = 0;
+};
+
+bool Replayer::Apply(std::string_view payload, uint64_t at, uint64_t end) {
+  Reader in(payload);
   const auto type = static_cast<RecordType>(in.Get<uint8_t>());
   const auto id = in.Get<uint64_t>();
+  if (!in.ok()) return false;
+  if (ranged_ && (id < first_ || id > last_)) return true;  // another entry's record
   if (type == RecordType::Entry) {
     LoadedEntry entry;
     entry.id = id;
@@ -103,12 +217,25 @@ bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
     entry.origin.kind = static_cast<OriginKind>(in.Get<uint8_t>());
     entry.origin.page = in.Text();
     entry.origin.control = in.Text();
-    if (!in.ok() || FindEntry(entries, id)) return false;
-    entries.push_back(std::move(entry));
+    // The journal numbers its entries upwards.
+    if (!in.ok() || id <= lastId_) return false;
+    entry.at = at;
+    entry.end = end;
+    lastId_ = id;
+    held_.push_back(std::move(entry));
+    heldWeight_ += Weight(0);
+    Evict();
     return true;
   }
-  LoadedEntry* entry = FindEntry(entries, id);
-  if (!entry) return false;
+  LoadedEntry* entry = Held(id);
+  FileSpan* span = nullptr;
+  if (entry == nullptr) {
+    // An entry that already left memory: its span reaches this record.
+    const auto it = std::upper_bound(spans_.begin(), spans_.end(), id,
+                                     [](uint64_t v, const FileSpan& s) { return v < s.firstId; });
+    if (it == spans_.begin() || std::prev(it)->lastId < id) return false;  // it never began
+    span = &*std::prev(it);
+  }
   switch (type) {
     case RecordType::Place: {
       const auto time = in.Get<int64_t>();
@@ -117,7 +244,12 @@ bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
       place.before = in.Text();
       place.written = in.Text();
       if (!in.ok()) return false;
+      if (span != nullptr) {
+        span->end = std::max(span->end, end);
+        return true;
+      }
       entry->lastTime = time;
+      entry->end = end;
       ++entry->count;
       for (JournalPlace& known : entry->places) {
         if (known.address == place.address && known.written.size() == place.written.size()) {
@@ -126,6 +258,8 @@ bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
         }
       }
       entry->places.push_back(std::move(place));
+      ++heldWeight_;
+      Evict();
       return true;
     }
     case RecordType::Update: {
@@ -133,17 +267,24 @@ bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
       const auto count = in.Get<uint32_t>();
       const auto time = in.Get<int64_t>();
       std::string written = in.Text();
-      if (!in.ok() || index >= entry->places.size()) return false;
+      if (!in.ok()) return false;
+      if (span != nullptr) {
+        span->end = std::max(span->end, end);
+        return true;
+      }
+      if (index >= entry->places.size()) return false;
       JournalPlace& place = entry->places[index];
       if (written.size() != place.written.size()) return false;
       place.written = std::move(written);
       entry->count = count;
       entry->lastTime = time;
+      entry->end = end;
       return true;
     }
     case RecordType::Restored: {
       const auto movedOn = in.Get<uint8_t>();
       if (!in.ok()) return false;
+      if (span != nullptr) return true;  // a restore does not need the mark
       entry->restored = true;
       entry->movedOn = movedOn != 0;
       return true;
@@ -151,6 +292,18 @@ bool Replay(Reader& in, std::vector<LoadedEntry>& entries) {
     default:
       return false;
   }
+}
+
+std::optional<GameProcess> ReadHeader(std::string_view bytes) {
+  if (bytes.size() < kHeaderSize || bytes.substr(0, 4) != std::string_view(kMagic, 4)) {
+    return std::nullopt;
+  }
+  Reader header(bytes.substr(4, kHeaderSize - 4));
+  if (header.Get<uint32_t>() != kVersion) return std::nullopt;
+  GameProcess process;
+  process.pid = header.Get<int32_t>();
+  process.startTime = header.Get<uint64_t>();
+  return process;
 }
 
 }  // namespace
@@ -201,32 +354,63 @@ void AppendRestored(std::string& out, uint64_t id, bool movedOn) {
   Frame(out, start);
 }
 
-Loaded Parse(std::string_view bytes) {
+void AddToSpans(std::vector<FileSpan>& spans, uint64_t id, uint64_t at, uint64_t end, size_t weight,
+                size_t keep) {
+  if (!spans.empty() && spans.back().weight < keep) {
+    FileSpan& last = spans.back();
+    last.lastId = id;
+    last.end = std::max(last.end, end);
+    ++last.entries;
+    last.weight += weight;
+    return;
+  }
+  spans.push_back({id, id, at, end, 1, weight});
+}
+
+Loaded Load(std::istream& in, uint64_t size, size_t keep) {
   Loaded loaded;
-  if (bytes.size() < kHeaderSize || bytes.substr(0, 4) != std::string_view(kMagic, 4)) {
+  std::string header(kHeaderSize, '\0');
+  in.clear();
+  in.seekg(0);
+  in.read(header.data(), static_cast<std::streamsize>(kHeaderSize));
+  if (size < kHeaderSize || in.gcount() != static_cast<std::streamsize>(kHeaderSize)) {
     return loaded;
   }
-  Reader header(bytes.substr(4, kHeaderSize - 4));
-  if (header.Get<uint32_t>() != kVersion) return loaded;
+  const std::optional<GameProcess> process = ReadHeader(header);
+  if (!process) return loaded;
   loaded.headerRead = true;
-  loaded.process.pid = header.Get<int32_t>();
-  loaded.process.startTime = header.Get<uint64_t>();
+  loaded.process = *process;
 
-  size_t at = kHeaderSize;
-  while (bytes.size() - at >= kFrameSize) {
-    uint32_t length, sum;
-    std::memcpy(&length, bytes.data() + at, 4);
-    std::memcpy(&sum, bytes.data() + at + 4, 4);
-    if (length == 0 || length > kMaxRecord || bytes.size() - at - kFrameSize < length) break;
-    const std::string_view payload = bytes.substr(at + kFrameSize, length);
-    if (Checksum(payload) != sum) break;
-    Reader in(payload);
-    if (!Replay(in, loaded.entries)) break;
-    at += kFrameSize + length;
+  Replayer replayer(keep);
+  RecordReader reader(in, kHeaderSize, size);
+  uint64_t whole = kHeaderSize;
+  while (const auto payload = reader.Next()) {
+    if (!replayer.Apply(*payload, reader.recordAt(), reader.end())) break;
+    whole = reader.end();
   }
-  loaded.wholeLength = at;
-  loaded.damaged = at != bytes.size();
+  loaded.entries.assign(std::make_move_iterator(replayer.held().begin()),
+                        std::make_move_iterator(replayer.held().end()));
+  loaded.spans = std::move(replayer.spans());
+  loaded.lastId = replayer.lastId();
+  loaded.wholeLength = whole;
+  loaded.damaged = whole != size;
   return loaded;
+}
+
+Loaded Parse(std::string_view bytes) {
+  std::istringstream in{std::string(bytes)};
+  return Load(in, bytes.size(), kKeepAll);
+}
+
+std::vector<LoadedEntry> ReadSpan(std::istream& in, const FileSpan& span) {
+  Replayer replayer(span.firstId, span.lastId);
+  RecordReader reader(in, span.at, span.end);
+  // A record that does not fit its entry changes nothing; the others still count.
+  while (const auto payload = reader.Next()) {
+    replayer.Apply(*payload, reader.recordAt(), reader.end());
+  }
+  return {std::make_move_iterator(replayer.held().begin()),
+          std::make_move_iterator(replayer.held().end())};
 }
 
 std::string FolderFrom(std::string_view xdgStateHome, std::string_view home) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +46,11 @@ void AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t c
                   std::string_view written);
 void AppendRestored(std::string& out, uint64_t id, bool movedOn);
 
+inline constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
+
 // An entry as a file holds it.
 struct LoadedEntry {
-  uint64_t id = 0;  // the file's own numbering
+  uint64_t id = 0;  // the file's own numbering, upwards in the order the entries began
   int64_t firstTime = 0;
   int64_t lastTime = 0;
   WriteOrigin origin;
@@ -55,17 +58,54 @@ struct LoadedEntry {
   uint32_t count = 0;
   bool restored = false;
   bool movedOn = false;
+  uint64_t at = 0;   // where its first record starts in the file
+  uint64_t end = 0;  // where its latest record ends, restore marks left aside
 };
+
+// What an entry costs held in memory, in the unit the journal's memory is bounded in: the entry
+// and each of its places count one.
+inline size_t Weight(size_t places) {
+  return 1 + places;
+}
+inline constexpr size_t kKeepAll = SIZE_MAX;
+
+// A run of older entries that only the file holds: those numbered firstId to lastId, all of
+// whose records but restore marks lie between `at` and `end`. A span is read back whole when
+// everything is restored, so it holds about as much as the journal keeps in memory.
+struct FileSpan {
+  uint64_t firstId = 0;
+  uint64_t lastId = 0;
+  uint64_t at = 0;
+  uint64_t end = 0;
+  uint64_t entries = 0;
+  size_t weight = 0;
+};
+// Adds an entry leaving memory (the newest of those that left) to the spans, starting a new
+// span when the last one already weighs `keep`.
+void AddToSpans(std::vector<FileSpan>& spans, uint64_t id, uint64_t at, uint64_t end, size_t weight,
+                size_t keep);
 
 struct Loaded {
   bool headerRead = false;  // false: not a journal of ours (nothing else is then filled)
   GameProcess process;
+  // The newest entries, as many as weigh `keep` (and at least the newest one), oldest first.
   std::vector<LoadedEntry> entries;
+  // The older ones, oldest first.
+  std::vector<FileSpan> spans;
+  uint64_t lastId = 0;  // the newest entry's number, 0 when there is none
   // The length of the whole records; shorter than the file when its tail is damaged.
   uint64_t wholeLength = 0;
   bool damaged = false;
 };
+// Reads a file of `size` bytes a buffer at a time, replaying its records in order and holding
+// only the newest entries in memory. Records of an entry that already left memory are checked
+// for their framing and form only; they are replayed when its span is read back.
+Loaded Load(std::istream& in, uint64_t size, size_t keep);
+// The same over bytes in memory, holding every entry.
 Loaded Parse(std::string_view bytes);
+// The entries of a span as they stand after all their records (oldest first). Fewer than the
+// span counts when the file no longer holds them whole.
+std::vector<LoadedEntry> ReadSpan(std::istream& in, const FileSpan& span);
 
 // The folder for the journals: $XDG_STATE_HOME/vantaru-editor, else
 // $HOME/.local/state/vantaru-editor; empty when neither is set (no files are kept then).

@@ -22,12 +22,16 @@ bool JournalWriter::Open(const std::string& path, const std::string& header) {
       !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr) return false;
+  bool written = true;
   if (fresh) {
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fflush(file);
+    written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
+              std::fflush(file) == 0;
   }
+  const uint64_t length = std::filesystem::file_size(path, error);
   std::lock_guard lock(mutex_);
   file_ = file;
+  failed_ = !written || static_cast<bool>(error);
+  durableEnd_ = failed_ ? 0 : length;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   return true;
 }
@@ -71,10 +75,17 @@ void JournalWriter::Run() {
     chunk.swap(queued_);
     writing_ = true;
     std::FILE* file = file_;
+    const bool skip = failed_;
     lock.unlock();
-    std::fwrite(chunk.data(), 1, chunk.size(), file);
-    std::fflush(file);
+    const bool written = !skip &&
+                         std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size() &&
+                         std::fflush(file) == 0;
     lock.lock();
+    if (written) {
+      durableEnd_ += chunk.size();
+    } else {
+      failed_ = true;
+    }
     writing_ = false;
     done_.notify_all();
   }

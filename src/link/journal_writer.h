@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -24,6 +25,10 @@ class JournalWriter {
   // Returns once everything handed over is in the file.
   void Drain();
   void Close();
+  // Where the bytes the file surely holds end: its length when opened, grown by every chunk
+  // written and flushed whole. It stops growing at the first write that fails; nothing is
+  // written after that, as it would follow a torn record.
+  uint64_t durableEnd() const { return durableEnd_.load(); }
 
  private:
   void Run();
@@ -35,5 +40,7 @@ class JournalWriter {
   std::string queued_;
   bool writing_ = false;
   bool stopping_ = false;
+  bool failed_ = false;
+  std::atomic<uint64_t> durableEnd_{0};
   std::thread thread_;
 };

@@ -28,6 +28,10 @@ bool Overlap(uint32_t a, size_t aSize, uint32_t b, size_t bSize) {
   return uint64_t{a} < uint64_t{b} + bSize && uint64_t{b} < uint64_t{a} + aSize;
 }
 
+size_t GrownByAnEighth(size_t weight) {
+  return weight + std::min(weight / 8, SIZE_MAX - weight);
+}
+
 void FlushAtActionEnd(void* journal) {
   static_cast<WriteJournal*>(journal)->Flush();
 }
@@ -77,7 +81,7 @@ void WriteJournal::Changed() {
 }
 
 bool WriteJournal::Persisted(const JournalEntry& entry) const {
-  return writer_.isOpen() && entry.process == fileProcess_;
+  return writer_.isOpen() && entry.fileId != 0 && entry.process == fileProcess_;
 }
 
 GameProcess WriteJournal::ProcessOf(int32_t pid) {
@@ -111,9 +115,12 @@ JournalEntry& WriteJournal::NewEntry(const WriteOrigin* origin, const GameProces
   entry.firstTime = entry.lastTime = Now();
   if (origin) entry.madeBy = Shared(*origin);
   entry.process = process;
-  if (Persisted(entry)) {
+  kept_ += journal_file::Weight(0);
+  if (writer_.isOpen() && process == fileProcess_) {
     entry.fileId = nextFileId_++;
+    entry.fileAt = FileOffset();
     journal_file::AppendEntry(pending_, entry.fileId, entry.firstTime, entry.origin());
+    entry.fileEnd = FileOffset();
   }
   return entry;
 }
@@ -129,13 +136,13 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   // A lock writing its place again: only the count and the bytes written move on.
   if (lock) {
     const auto known = lockPlaces_.find(lockKey);
-    if (known != lockPlaces_.end() && !entries_[known->second].restored) {
+    JournalEntry* entry = known != lockPlaces_.end() ? Find(known->second) : nullptr;
+    if (entry != nullptr && !entry->restored) {
       if (!backend_.Write(pid, address, data, size)) return false;
-      JournalEntry& entry = entries_[known->second];
-      entry.places.front().written.assign(bytes);
-      ++entry.count;
-      entry.lastTime = Now();
-      if (Persisted(entry)) countsDirty_.insert(known->second);
+      entry->places.front().written.assign(bytes);
+      ++entry->count;
+      entry->lastTime = Now();
+      if (Persisted(*entry)) countsDirty_.insert(entry->id);
       Changed();
       return true;
     }
@@ -143,20 +150,22 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
 
   // Where the write goes: the entry of the action under way, or the newest entry when the same
   // control writes the same place again (typing "999" writes three times), or a new entry.
-  size_t target = SIZE_MAX;
+  uint64_t target = 0;
   size_t place = SIZE_MAX;
-  if (!lock && action != 0 && action == openAction_ && openEntry_ < entries_.size() &&
-      entries_[openEntry_].process == process) {
-    target = openEntry_;
-    const auto known = openPlaces_.find(PlaceId(address, size));
-    if (known != openPlaces_.end()) place = known->second;
+  if (!lock && action != 0 && action == openAction_ && openEntry_ != 0) {
+    const JournalEntry* open = Find(openEntry_);
+    if (open != nullptr && open->process == process) {
+      target = openEntry_;
+      const auto known = openPlaces_.find(PlaceId(address, size));
+      if (known != openPlaces_.end()) place = known->second;
+    }
   }
-  if (target == SIZE_MAX && !lock && origin != nullptr && !entries_.empty()) {
+  if (target == 0 && !lock && origin != nullptr && !entries_.empty()) {
     const JournalEntry& last = entries_.back();
     if (!last.restored && last.process == process && last.origin() == *origin &&
         last.places.size() == 1 && last.places.front().address == address &&
         last.places.front().written.size() == size) {
-      target = entries_.size() - 1;
+      target = last.id;
       place = 0;
       openAction_ = action;
       openEntry_ = target;
@@ -175,9 +184,8 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   if (!backend_.Write(pid, address, data, size)) return false;
   KeepBlocksCurrent(pid, address, bytes);
 
-  if (target == SIZE_MAX) {
-    NewEntry(origin, process);
-    target = entries_.size() - 1;
+  if (target == 0) {
+    target = NewEntry(origin, process).id;
     if (lock) {
       lockPlaces_[lockKey] = target;
     } else if (action != 0) {
@@ -186,9 +194,10 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
       openPlaces_.clear();
     }
   }
-  JournalEntry& entry = entries_[target];
+  JournalEntry& entry = *Find(target);
   if (place == SIZE_MAX) {
     entry.places.push_back({address, std::move(before), std::string(bytes)});
+    ++kept_;
     place = entry.places.size() - 1;
     if (!lock && target == openEntry_) openPlaces_[PlaceId(address, size)] = place;
   } else {
@@ -198,6 +207,7 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   entry.lastTime = Now();
   if (Persisted(entry)) {
     journal_file::AppendPlace(pending_, entry.fileId, entry.lastTime, entry.places[place]);
+    entry.fileEnd = FileOffset();
   }
   Changed();
   return true;
@@ -258,8 +268,9 @@ RestoreReport WriteJournal::Restore(std::span<const uint64_t> ids) {
   std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
   newestFirst.erase(std::unique(newestFirst.begin(), newestFirst.end()), newestFirst.end());
   RestoreReport report;
+  const bool runs = StartTimeMatches(process_);
   for (const uint64_t id : newestFirst) {
-    if (JournalEntry* entry = Find(id)) RestoreEntry(*entry, report);
+    if (JournalEntry* entry = Find(id)) RestoreEntry(*entry, runs, report);
   }
   Flush();
   Changed();
@@ -267,10 +278,42 @@ RestoreReport WriteJournal::Restore(std::span<const uint64_t> ids) {
 }
 
 RestoreReport WriteJournal::RestoreAll() {
-  std::vector<uint64_t> ids;
-  ids.reserve(entries_.size());
-  for (const JournalEntry& entry : entries_) ids.push_back(entry.id);
-  return Restore(ids);
+  RestoreReport report;
+  const bool runs = StartTimeMatches(process_);
+  // Every entry of a game process held in memory is newer than those of it only its file holds.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) RestoreEntry(*it, runs, report);
+  RestoreFromFile(report);
+  Flush();
+  Changed();
+  return report;
+}
+
+void WriteJournal::RestoreFromFile(RestoreReport& report) {
+  for (auto& [key, part] : parts_) {
+    const GameProcess process{key.first, key.second};
+    uint64_t entries = 0;
+    for (const journal_file::FileSpan& span : part.spans) entries += span.entries;
+    if (entries == 0) continue;
+    if (!(process == process_) || !StartTimeMatches(process)) {
+      report.refused += static_cast<int>(entries);
+      continue;
+    }
+    std::ifstream in(part.path, std::ios::binary);
+    // Newest span first, each read forward and restored newest entry first.
+    for (auto span = part.spans.rbegin(); span != part.spans.rend(); ++span) {
+      std::vector<journal_file::LoadedEntry> loaded = journal_file::ReadSpan(in, *span);
+      report.unreadable += static_cast<int>(span->entries - loaded.size());
+      for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        JournalEntry entry;
+        entry.process = process;
+        entry.fileId = it->id;
+        entry.places = std::move(it->places);
+        RestoreEntry(entry, true, report);
+      }
+      // The restore marks go out a span at a time.
+      HandOver();
+    }
+  }
 }
 
 void WriteJournal::StopLocksWriting(const JournalPlace& place, RestoreReport& report) {
@@ -287,8 +330,8 @@ void WriteJournal::StopLocksWriting(const JournalPlace& place, RestoreReport& re
   }
 }
 
-bool WriteJournal::RestoreEntry(JournalEntry& entry, RestoreReport& report) {
-  if (!(entry.process == process_) || !StartTimeMatches(entry.process)) {
+bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report) {
+  if (!(entry.process == process_) || !processRuns) {
     ++report.refused;
     return false;
   }
@@ -357,27 +400,30 @@ void WriteJournal::OpenFile(const GameProcess& process) {
   if (folder_.empty() || process.pid == 0) return;
   const std::filesystem::path path =
       std::filesystem::path(folder_) / journal_file::FileName(process);
-  nextFileId_ = 1;
-  if (pickedUp_.insert({process.pid, process.startTime}).second) {
-    PickUp(path, process);
-  } else {
-    for (const JournalEntry& entry : entries_) {
-      if (entry.process == process) nextFileId_ = std::max(nextFileId_, entry.fileId + 1);
-    }
+  auto [part, fresh] = parts_.try_emplace(KeyOf(process));
+  if (fresh) {
+    part->second.path = path.string();
+    PickUp(path, process, part->second);
   }
-  if (writer_.Open(path.string(), journal_file::Header(process))) fileProcess_ = process;
+  nextFileId_ = part->second.nextFileId;
+  if (writer_.Open(path.string(), journal_file::Header(process))) {
+    fileProcess_ = process;
+    fileEnd_ = writer_.durableEnd();
+  }
 }
 
-void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& process) {
+void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& process,
+                          FilePart& part) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
+  const uint64_t size = std::filesystem::file_size(path, error);
+  if (error) return;
   std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const journal_file::Loaded loaded = journal_file::Parse(bytes);
+  journal_file::Loaded loaded = journal_file::Load(in, size, keep_);
+  in.close();
   if (!loaded.headerRead || !(loaded.process == process)) {
     // Not a journal of this process: start the file afresh rather than append to it.
     std::filesystem::resize_file(path, 0, error);
-    if (!bytes.empty()) note_ = "修改记录文件无法读取，已重新开始记录";
+    if (size > 0) note_ = "修改记录文件无法读取，已重新开始记录";
     return;
   }
   if (loaded.damaged) {
@@ -385,47 +431,133 @@ void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& 
     std::filesystem::resize_file(path, loaded.wholeLength, error);
     note_ = "修改记录文件末尾损坏，已读到最后一条完整记录";
   }
-  std::vector<JournalEntry> picked;
-  picked.reserve(loaded.entries.size());
-  for (const journal_file::LoadedEntry& e : loaded.entries) {
+  part.spans = std::move(loaded.spans);
+  part.nextFileId = loaded.lastId + 1;
+  entries_.reserve(entries_.size() + loaded.entries.size());
+  for (journal_file::LoadedEntry& e : loaded.entries) {
     JournalEntry entry;
     entry.id = nextId_++;
     entry.fileId = e.id;
+    entry.fileAt = e.at;
+    entry.fileEnd = e.end;
     entry.firstTime = e.firstTime;
     entry.lastTime = e.lastTime;
     entry.madeBy = Shared(e.origin);
     entry.process = process;
-    entry.places = e.places;
+    entry.places = std::move(e.places);
     entry.count = e.count;
     entry.restored = e.restored;
     entry.movedOn = e.movedOn;
-    nextFileId_ = std::max(nextFileId_, e.id + 1);
+    kept_ += journal_file::Weight(entry.places.size());
     entries_.push_back(std::move(entry));
   }
 }
 
 void WriteJournal::CloseFile() {
+  if (writer_.isOpen()) {
+    // The counts that moved since they were last written go out before the file closes.
+    WriteCounts();
+    HandOver();
+  }
   writer_.Close();
+  if (fileProcess_.pid != 0) {
+    FilePart& part = parts_[KeyOf(fileProcess_)];
+    part.nextFileId = nextFileId_;
+    part.durableEnd = writer_.durableEnd();
+  }
   fileProcess_ = {};
+  countsDirty_.clear();
+}
+
+void WriteJournal::WriteCount(JournalEntry& entry) {
+  journal_file::AppendUpdate(pending_, entry.fileId, 0, entry.count, entry.lastTime,
+                             entry.places.front().written);
+  entry.fileEnd = FileOffset();
+}
+
+void WriteJournal::WriteCounts() {
+  for (const uint64_t id : countsDirty_) {
+    if (JournalEntry* entry = Find(id)) WriteCount(*entry);
+  }
   countsDirty_.clear();
 }
 
 void WriteJournal::Flush() {
   if (!writer_.isOpen()) {
     pending_.clear();
-    return;
-  }
-  const int64_t now = Now();
-  if (!countsDirty_.empty() && now - countsWritten_ >= kCountIntervalMs) {
-    for (const size_t index : countsDirty_) {
-      const JournalEntry& entry = entries_[index];
-      journal_file::AppendUpdate(pending_, entry.fileId, 0, entry.count, entry.lastTime,
-                                 entry.places.front().written);
+  } else {
+    const int64_t now = Now();
+    if (!countsDirty_.empty() && now - countsWritten_ >= kCountIntervalMs) {
+      WriteCounts();
+      countsWritten_ = now;
     }
-    countsDirty_.clear();
-    countsWritten_ = now;
+    HandOver();
   }
+  Evict();
+}
+
+void WriteJournal::HandOver() {
+  if (!writer_.isOpen()) return;
+  fileEnd_ += pending_.size();
   writer_.Append(pending_);
+}
+
+void WriteJournal::KeepInMemory(size_t weight) {
+  keep_ = std::max<size_t>(weight, 1);
+  evictAt_ = GrownByAnEighth(keep_);
+}
+
+uint64_t WriteJournal::entriesInFilesOnly() const {
+  uint64_t entries = 0;
+  for (const auto& [key, part] : parts_) {
+    for (const journal_file::FileSpan& span : part.spans) entries += span.entries;
+  }
+  return entries;
+}
+
+// Readies an entry to leave memory: no more writes go into it (the rest of its action or its
+// lock's next tick starts a new entry), and its last count goes out.
+WriteJournal::Leave WriteJournal::Seal(JournalEntry& entry) {
+  if (entry.fileId == 0) return Leave::Never;  // no file holds it
+  if (entry.id == openEntry_) openEntry_ = 0;
+  if (entry.origin().kind == OriginKind::Lock && !entry.places.empty()) {
+    const JournalPlace& place = entry.places.front();
+    const auto known = lockPlaces_.find(
+        {entry.origin().lockKey, entry.process, place.address, place.written.size()});
+    if (known != lockPlaces_.end() && known->second == entry.id) known->second = 0;
+  }
+  if (countsDirty_.erase(entry.id) != 0) WriteCount(entry);
+  const uint64_t durable = writer_.isOpen() && entry.process == fileProcess_
+                               ? writer_.durableEnd()
+                               : parts_[KeyOf(entry.process)].durableEnd;
+  return entry.fileEnd <= durable ? Leave::Now : Leave::Later;
+}
+
+void WriteJournal::Evict() {
+  if (kept_ <= evictAt_) return;
+  // The oldest entries, up to the first that must stay: what a file alone holds is then always
+  // older than anything memory holds, and a restore of everything stays newest first.
+  size_t leaving = 0;
+  size_t weight = 0;
+  Leave stop = Leave::Now;
+  while (leaving + 1 < entries_.size() && kept_ - weight > keep_) {
+    stop = Seal(entries_[leaving]);
+    if (stop != Leave::Now) break;
+    weight += journal_file::Weight(entries_[leaving].places.size());
+    ++leaving;
+  }
+  // Waiting for the writer: a few entries are not worth moving the rest for.
+  if (stop == Leave::Later && weight < keep_ / 8) leaving = 0;
+  for (size_t i = 0; i < leaving; ++i) {
+    const JournalEntry& entry = entries_[i];
+    journal_file::AddToSpans(parts_[KeyOf(entry.process)].spans, entry.fileId, entry.fileAt,
+                             entry.fileEnd, journal_file::Weight(entry.places.size()), keep_);
+    kept_ -= journal_file::Weight(entry.places.size());
+  }
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(leaving));
+  // An entry no file holds is looked at again only once memory has grown by an eighth; the
+  // writer is waited for at the next flush.
+  evictAt_ = GrownByAnEighth(stop == Leave::Never ? std::max(keep_, kept_) : keep_);
 }
 
 std::string WriteJournal::TakeNote() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -31,14 +32,17 @@ struct JournalEntry {
   uint32_t count = 0;  // writes made into this entry
   bool restored = false;
   bool movedOn = false;  // when restored, the game had changed a place since the entry wrote it
-  uint64_t fileId = 0;   // its number in its game process's file
+  uint64_t fileId = 0;   // its number in its game process's file; 0 when no file holds it
+  uint64_t fileAt = 0;   // where its first record starts in that file
+  uint64_t fileEnd = 0;  // where its latest record ends (restore marks left aside)
 };
 
 // What a restore did, for the page to say.
 struct RestoreReport {
-  int restored = 0;  // entries put back
-  int refused = 0;   // entries of a game process that is not the one running now
-  int movedOn = 0;   // restored entries whose places the game had changed since
+  int restored = 0;    // entries put back
+  int refused = 0;     // entries of a game process that is not the one running now
+  int movedOn = 0;     // restored entries whose places the game had changed since
+  int unreadable = 0;  // older entries only the file held, and it no longer holds them whole
   std::vector<std::string> stoppedLocks;  // running locks switched off first, by name
 };
 
@@ -51,6 +55,14 @@ struct RestoreReport {
 // With a folder set, the entries of each game process are also appended to a file of their own
 // (journal_file.h), flushed at the end of every action and lock tick and written by a thread of
 // its own, so that an editor started again while the same game process runs picks them up.
+//
+// Memory stays bounded however long the session: only the newest entries are held, up to a
+// weight (an entry and each of its places count one; kKeptInMemory). Older entries leave memory
+// once their file surely holds all their records, oldest first, and are then known only as
+// spans of the file (a few numbers each); RestoreAll reads them back a span at a time. An entry
+// that leaves stops taking writes: a lock's next tick or the rest of an action starts a new one.
+// Entries no file holds (no folder, or the file cannot be written) all stay in memory: they
+// could not be restored otherwise.
 class WriteJournal {
  public:
   using Clock = std::function<int64_t()>;  // milliseconds since 1970
@@ -69,12 +81,14 @@ class WriteJournal {
   void Attach(int32_t pid);
   GameProcess process() const { return process_; }
 
+  // The entries held in memory, oldest first (the newest ones; see above).
   const std::vector<JournalEntry>& entries() const { return entries_; }
   const JournalEntry* entry(uint64_t id) const;
 
   // Puts back the chosen entries, newest first; entries already restored are restored again.
   RestoreReport Restore(std::span<const uint64_t> ids);
-  // Puts back every entry, newest first, so that each place ends with its original bytes.
+  // Puts back every entry, newest first, so that each place ends with its original bytes: those
+  // in memory, then those only the file holds, read back a span at a time.
   RestoreReport RestoreAll();
   // Whether the game has changed a place of the entry since the entry wrote it (read now).
   bool MovedOn(const JournalEntry& entry);
@@ -97,6 +111,13 @@ class WriteJournal {
   // A remark for the status line (a damaged file that was read up to its damage), once.
   std::string TakeNote();
 
+  // How much is held in memory at most, in entries plus their places (the newest entry is held
+  // whatever it weighs); smaller in tests. Takes effect at the next flush and pick-up.
+  static constexpr size_t kKeptInMemory = 20'000;
+  void KeepInMemory(size_t weight);
+  // Entries that have left memory and are held only by files.
+  uint64_t entriesInFilesOnly() const;
+
  private:
   struct PlaceKey {
     uint64_t lockKey;
@@ -117,18 +138,35 @@ class WriteJournal {
   int64_t Now() const;
   GameProcess ProcessOf(int32_t pid);
   bool StartTimeMatches(const GameProcess& process);
+  struct FilePart {
+    std::string path;
+    std::vector<journal_file::FileSpan> spans;  // entries that left memory, oldest first
+    uint64_t nextFileId = 1;
+    uint64_t durableEnd = 0;  // how far the file surely held our records when it was closed
+  };
+  using ProcessKey = std::pair<int32_t, uint64_t>;
+  static ProcessKey KeyOf(const GameProcess& p) { return {p.pid, p.startTime}; }
+
   JournalEntry& NewEntry(const WriteOrigin* origin, const GameProcess& process);
   std::shared_ptr<const WriteOrigin> Shared(const WriteOrigin& origin);
   bool BeforeFromBlocks(int32_t pid, uint32_t address, size_t size, std::string& before) const;
   void KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_view bytes);
-  bool RestoreEntry(JournalEntry& entry, RestoreReport& report);
+  bool RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report);
+  void RestoreFromFile(RestoreReport& report);
   void StopLocksWriting(const JournalPlace& place, RestoreReport& report);
   JournalEntry* Find(uint64_t id);
   void OpenFile(const GameProcess& process);
   void CloseFile();
   void Changed();
   bool Persisted(const JournalEntry& entry) const;
-  void PickUp(const std::filesystem::path& path, const GameProcess& process);
+  void PickUp(const std::filesystem::path& path, const GameProcess& process, FilePart& part);
+  uint64_t FileOffset() const { return fileEnd_ + pending_.size(); }
+  void WriteCount(JournalEntry& entry);
+  void WriteCounts();
+  void HandOver();
+  enum class Leave { Now, Later, Never };
+  Leave Seal(JournalEntry& entry);
+  void Evict();
 
   MemoryBackend& backend_;
   Clock clock_;
@@ -136,24 +174,31 @@ class WriteJournal {
   std::vector<JournalEntry> entries_;
   uint64_t nextId_ = 1;
 
-  // The entry the current action writes into, and its places by address and width.
+  size_t keep_ = kKeptInMemory;
+  size_t kept_ = 0;                                     // the weight held now
+  size_t evictAt_ = kKeptInMemory + kKeptInMemory / 8;  // the weight that starts an eviction
+
+  // The entry the current action writes into (by id), and its places by address and width.
   uint64_t openAction_ = 0;
-  size_t openEntry_ = SIZE_MAX;
+  uint64_t openEntry_ = 0;
   std::unordered_map<uint64_t, size_t> openPlaces_;
   std::vector<Block> blocks_;  // read by the open action
   uint64_t blocksAction_ = 0;
 
-  // Lock entries by lock and place, for coalescing and for the locks a restore must stop.
-  std::unordered_map<PlaceKey, size_t, PlaceKeyHash> lockPlaces_;
+  // Lock entries by lock and place (their ids, 0 once the entry no longer takes ticks), for
+  // coalescing and for the locks a restore must stop.
+  std::unordered_map<PlaceKey, uint64_t, PlaceKeyHash> lockPlaces_;
 
   // The file of the process attached now.
   std::string folder_;
   JournalWriter writer_;
   GameProcess fileProcess_;
-  std::set<std::pair<int32_t, uint64_t>> pickedUp_;
+  // Every game process whose file was opened (and picked up) in this run.
+  std::map<ProcessKey, FilePart> parts_;
   uint64_t nextFileId_ = 1;
+  uint64_t fileEnd_ = 0;  // where pending_ starts in the file
   std::string pending_;
-  std::set<size_t> countsDirty_;  // lock entries whose count moved since it was written
+  std::set<uint64_t> countsDirty_;  // lock entries (ids) whose count moved since it was written
   int64_t countsWritten_ = 0;
   std::string note_;
   std::unordered_map<std::string, std::shared_ptr<const WriteOrigin>> origins_;

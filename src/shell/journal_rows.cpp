@@ -120,6 +120,9 @@ QString RestoreReportText(const RestoreReport& report) {
   if (report.movedOn > 0) {
     text += QStringLiteral("；其中%1条游戏已改动过，仍已恢复").arg(report.movedOn);
   }
+  if (report.unreadable > 0) {
+    text += QStringLiteral("；%1条较早的修改已无法从记录文件读回，未恢复").arg(report.unreadable);
+  }
   if (report.refused > 0) {
     text += QStringLiteral("；%1条不属于当前运行的游戏进程，未恢复").arg(report.refused);
   }

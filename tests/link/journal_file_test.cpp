@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
 
 #include "fake_game_memory.h"
 #include "link/os/linux/linux_memory.h"
@@ -45,9 +48,12 @@ class JournalFileTest : public testing::Test {
  protected:
   JournalFileTest() { fake.Map(kBase, 0x1000); }
 
-  // One editor run: a journal over the game with the files in the folder.
+  // One editor run: a journal over the game with the files in the folder (none when empty),
+  // holding `keep` in memory.
   struct Run {
-    Run(FakeGameMemory& fake, const fs::path& folder) : journal(fake), memory(fake, &journal) {
+    Run(FakeGameMemory& fake, const fs::path& folder, size_t keep = WriteJournal::kKeptInMemory)
+        : journal(fake), memory(fake, &journal) {
+      journal.KeepInMemory(keep);
       journal.SetFolder(folder.string());
       journal.Attach(kGame);
     }
@@ -159,6 +165,197 @@ TEST_F(JournalFileTest, ATruncatedFileIsReadUpToItsLastWholeRecordWithANote) {
   const journal_file::Loaded partial = journal_file::Parse(damaged);
   EXPECT_TRUE(partial.damaged);
   EXPECT_EQ(partial.entries.size(), 1u) << "records after the damage are not trusted";
+}
+
+// A session longer than the journal holds in memory: the older entries leave memory for the
+// file, and restoring everything still ends with every place's original bytes.
+class BoundedJournalTest : public JournalFileTest {
+ protected:
+  static constexpr size_t kKeep = 8;
+  static constexpr uint32_t kTwice = kBase + 0x100;  // written early and again late
+  static constexpr uint32_t kLocked = kBase + 0x104;
+  static constexpr uint32_t kLast = kBase + 0x108;
+  static constexpr uint32_t kMany = kBase + 0x200;
+  static constexpr int kManyPlaces = 40;
+
+  // The original bytes of every place the session writes.
+  std::map<uint32_t, int32_t> Originals() const {
+    std::map<uint32_t, int32_t> originals{{kTwice, 1}, {kLocked, 40}, {kLast, 7}};
+    for (int i = 0; i < kManyPlaces; ++i) originals[kMany + 4 * i] = 1000 + i;
+    return originals;
+  }
+
+  // Each change is in the file before the next: what may leave memory does not wait for the
+  // writer's thread.
+  void Session(Run& run) {
+    for (const auto& [address, value] : Originals()) fake.Poke32(address, value);
+    const auto settle = [&run] { run.journal.WaitForFile(); };
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "精", 0});
+      run.memory.WriteInt32(kGame, kTwice, 2);
+    }
+    settle();
+    for (int tick = 0; tick < 3; ++tick) {
+      OriginScope scope({OriginKind::Lock, "战斗数据", "生命锁定", 3});
+      run.memory.WriteInt32(kGame, kLocked, 500);
+    }
+    for (int i = 0; i < kManyPlaces; ++i) {
+      settle();
+      {
+        OriginScope scope({OriginKind::Control, "人物属性", "气", 0});
+        run.memory.WriteInt32(kGame, kMany + 4 * static_cast<uint32_t>(i), i);
+      }
+      // The lock keeps ticking while the other changes push its entry out of memory.
+      if (i % 10 == 9) {
+        OriginScope tick({OriginKind::Lock, "战斗数据", "生命锁定", 3});
+        run.memory.WriteInt32(kGame, kLocked, 600 + i);
+      }
+    }
+    settle();
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "全部＝最大", 0});
+      run.memory.WriteInt32(kGame, kTwice, 3);
+    }
+    settle();
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "运", 0});
+      run.memory.WriteInt32(kGame, kLast, 8);
+    }
+    settle();
+  }
+
+  static size_t WeightHeld(const WriteJournal& journal) {
+    size_t weight = 0;
+    for (const JournalEntry& e : journal.entries()) weight += 1 + e.places.size();
+    return weight;
+  }
+};
+
+TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds) {
+  struct Case {
+    const char* what;
+    bool folder;
+    bool restart;             // an editor started again restores
+    bool tornLast;            // the file is cut inside the last entry's first record
+    bool otherGame;           // the game restarted under the same pid before the restore
+    bool fileGone = false;    // the file was removed before the restore
+    bool unwritable = false;  // the folder lies below a plain file: no file can be made
+  };
+  for (const Case& c : {
+           Case{"in one run", true, false, false, false},
+           Case{"after a restart", true, true, false, false},
+           Case{"after a restart with a torn tail", true, true, true, false},
+           Case{"for another game process", true, false, false, true},
+           Case{"without a folder everything stays in memory", false, false, false, false},
+           Case{"with the file removed since", true, false, false, false, true},
+           Case{"when no file can be written everything stays in memory", true, false, false, false,
+                false, true},
+       }) {
+    SCOPED_TRACE(c.what);
+    TempFolder files;
+    std::ofstream(files.path() / "plain") << "x";
+    const fs::path folderPath = !c.folder      ? fs::path()
+                                : c.unwritable ? files.path() / "plain" / "journals"
+                                               : files.path();
+    fake.SetStartTime(1);
+    auto first = std::make_unique<Run>(fake, folderPath, kKeep);
+    Session(*first);
+    first->journal.Flush();
+    const size_t written = first->journal.entries().size() + first->journal.entriesInFilesOnly();
+    if (c.folder && !c.unwritable) {
+      EXPECT_GT(first->journal.entriesInFilesOnly(), 0u);
+      EXPECT_LE(WeightHeld(first->journal), kKeep + kKeep / 8 + 2);
+    } else {
+      EXPECT_EQ(first->journal.entriesInFilesOnly(), 0u);
+    }
+    const uint64_t tornAt = first->journal.entries().back().fileAt + 5;
+
+    Run* restoring = first.get();
+    std::unique_ptr<Run> second;
+    if (c.restart) {
+      first.reset();
+      if (c.tornLast) fs::resize_file(files.path() / journal_file::FileName({kGame, 1}), tornAt);
+      second = std::make_unique<Run>(fake, folderPath, kKeep);
+      restoring = second.get();
+      EXPECT_EQ(restoring->journal.TakeNote().empty(), !c.tornLast);
+      // Only the newest entries are read into memory; the rest stay spans of the file.
+      EXPECT_LE(WeightHeld(restoring->journal), kKeep + 2);
+      EXPECT_EQ(restoring->journal.entries().size() + restoring->journal.entriesInFilesOnly(),
+                written - (c.tornLast ? 1 : 0));
+    }
+    std::vector<uint64_t> stopped;
+    restoring->journal.stopLock = [&](uint64_t key) {
+      stopped.push_back(key);
+      return std::string();
+    };
+    if (c.otherGame) fake.SetStartTime(77);
+    if (c.fileGone) fs::remove(files.path() / journal_file::FileName({kGame, 1}));
+    const uint64_t inFileOnly = restoring->journal.entriesInFilesOnly();
+    const RestoreReport report = restoring->journal.RestoreAll();
+    fake.SetStartTime(1);
+
+    if (c.otherGame) {
+      EXPECT_EQ(report.restored, 0);
+      EXPECT_EQ(report.refused, static_cast<int>(written));
+      EXPECT_EQ(fake.Peek32(kTwice), 3);
+      continue;
+    }
+    if (c.fileGone) {
+      // What memory holds is restored; the rest is counted, not guessed.
+      EXPECT_EQ(report.unreadable, static_cast<int>(inFileOnly));
+      EXPECT_EQ(report.restored, static_cast<int>(written - inFileOnly));
+      EXPECT_EQ(fake.Peek32(kLast), 7);
+      EXPECT_EQ(fake.Peek32(kTwice), 2) << "its first change only the file held";
+      continue;
+    }
+    EXPECT_EQ(report.refused, 0);
+    EXPECT_EQ(report.unreadable, 0);
+    EXPECT_EQ(report.restored, static_cast<int>(written - (c.tornLast ? 1 : 0)));
+    for (const auto& [address, value] : Originals()) {
+      const bool torn = c.tornLast && address == kLast;
+      EXPECT_EQ(fake.Peek32(address), torn ? 8 : value) << std::hex << address;
+    }
+    // The lock of this run is switched off first; a restarted editor runs no lock.
+    if (!c.restart) {
+      EXPECT_NE(std::find(stopped.begin(), stopped.end(), 3u), stopped.end());
+    }
+  }
+}
+
+// What left memory while a file was read is read back the same as a reader holding it all.
+TEST_F(BoundedJournalTest, AFileReadWithLittleMemoryGivesBackEveryEntryThroughItsSpans) {
+  {
+    Run run(fake, folder.path());
+    Session(run);
+    OriginScope scope({OriginKind::Control, "人物属性", "全部＝最大", 0});
+    for (int i = 0; i < 12; ++i) run.memory.WriteInt32(kGame, kMany + 4 * i, 5);
+  }
+  const std::string bytes = ReadFile(FileOfGame());
+  const journal_file::Loaded all = journal_file::Parse(bytes);
+  ASSERT_FALSE(all.damaged);
+  std::istringstream in(bytes);
+  const journal_file::Loaded held = journal_file::Load(in, bytes.size(), 5);
+  EXPECT_FALSE(held.damaged);
+  EXPECT_EQ(held.wholeLength, all.wholeLength);
+  ASSERT_GT(held.spans.size(), 1u);
+  std::vector<journal_file::LoadedEntry> again;
+  for (const journal_file::FileSpan& span : held.spans) {
+    EXPECT_LE(span.weight, 5u + 13u) << "a span weighs what memory holds, and one entry more";
+    for (auto& e : journal_file::ReadSpan(in, span)) again.push_back(std::move(e));
+  }
+  again.insert(again.end(), held.entries.begin(), held.entries.end());
+  ASSERT_EQ(again.size(), all.entries.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(again[i].id, all.entries[i].id);
+    EXPECT_EQ(again[i].count, all.entries[i].count);
+    ASSERT_EQ(again[i].places.size(), all.entries[i].places.size());
+    for (size_t p = 0; p < again[i].places.size(); ++p) {
+      EXPECT_EQ(again[i].places[p].address, all.entries[i].places[p].address);
+      EXPECT_EQ(again[i].places[p].before, all.entries[i].places[p].before);
+      EXPECT_EQ(again[i].places[p].written, all.entries[i].places[p].written);
+    }
+  }
 }
 
 TEST(JournalFileParseTest, WhatIsNotAJournalOfOursGivesNothing) {

@@ -137,9 +137,11 @@ TEST(JournalRowsTest, TheReportSaysWhatTheRestoreDid) {
   report.restored = 2;
   report.refused = 1;
   report.movedOn = 1;
+  report.unreadable = 3;
   report.stoppedLocks = {"生命锁定", "气锁定"};
   const QString text = RestoreReportText(report);
-  for (const char* part : {"已恢复2条", "生命锁定、气锁定", "1条游戏已改动过", "1条不属于"}) {
+  for (const char* part :
+       {"已恢复2条", "生命锁定、气锁定", "1条游戏已改动过", "1条不属于", "3条较早的修改"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
   }
 }
