@@ -209,6 +209,10 @@ void MainWindow::installGroup(const QString& title, QGroupBox* replacement) {
     }
   }
   groups_[title] = replacement;
+  // On a page already showing (a page built at its first showing) the group shows at once,
+  // before the page is painted, and the placeholder is gone from the screen.
+  if (holder->isVisible()) replacement->show();
+  placeholder->hide();
   placeholder->deleteLater();
 }
 
@@ -216,7 +220,29 @@ void MainWindow::setPageShownAction(int page, std::function<void()> action) {
   pageShown_[page] = std::move(action);
 }
 
+void MainWindow::buildPageOnFirstShow(int page, std::function<void()> build) {
+  if (page == tabs_->currentIndex()) {
+    build();
+    return;
+  }
+  pageBuilders_[page] = std::move(build);
+}
+
+void MainWindow::buildWaitingPages() {
+  while (!pageBuilders_.empty()) {
+    auto build = std::move(pageBuilders_.begin()->second);
+    pageBuilders_.erase(pageBuilders_.begin());
+    if (build) build();
+  }
+}
+
 void MainWindow::onTabChanged(int page) {
+  if (const auto waiting = pageBuilders_.find(page); waiting != pageBuilders_.end()) {
+    // Taken out first: a page is built once, whatever its building does.
+    auto build = std::move(waiting->second);
+    pageBuilders_.erase(waiting);
+    if (build) build();
+  }
   const auto it = pageShown_.find(page);
   if (it != pageShown_.end() && it->second) it->second();
 }

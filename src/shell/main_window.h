@@ -60,6 +60,14 @@ class MainWindow : public QMainWindow {
   // The first visit of a page that loads itself: the skills page (2) and the other page (4).
   // Each action decides by itself whether its page still needs loading.
   void setPageShownAction(int page, std::function<void()> action);
+  // A page whose groups are built at its first showing, before its first shown action: a page
+  // that no hotkey, no refresh and no other page reaches (the four record pages), so nothing
+  // needs its controls before the user opens it. Until then it holds its groups' placeholders.
+  // Building those pages at start-up and laying them out for the first show was about a third
+  // of the program's start-up.
+  void buildPageOnFirstShow(int page, std::function<void()> build);
+  // Builds every page still waiting for its first showing.
+  void buildWaitingPages();
 
   // One watcher tick: find the game, check its version, attach, and start or stop the
   // refresh timers accordingly.
@@ -83,6 +91,7 @@ class MainWindow : public QMainWindow {
   QTableWidget* quantityGrid_ = nullptr;
   std::map<QString, QGroupBox*> groups_;
   std::map<int, std::function<void()>> pageShown_;
+  std::map<int, std::function<void()>> pageBuilders_;
 
   // Declared before the timers that open it, so it outlives them.
   SnapshotBurst snapshotBurst_;

@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include "fake_game_memory.h"
 #include "fake_keyboard.h"
 #include "fake_window_list.h"
 #include "pages/battle/battle_group.h"
+#include "pages/battle/enemy_params_edit_group.h"
 #include "pages/battle/player_bonus_group.h"
 #include "pages/battle/quick_operations_group.h"
 #include "pages/character/character_group.h"
@@ -144,6 +147,27 @@ TEST_F(EditorTest, BattleHotkeysToggleTheirLocks) {
   PressWithGameInFront({kVkShift, '2'});
   EXPECT_EQ(autoDeath.period(), 500);
   EXPECT_TRUE(autoDeath.checkBox()->isChecked());
+}
+
+TEST_F(EditorTest, TheRecordPagesAreBuiltAtTheirFirstShowWithinTheWindowsSize) {
+  MainWindow& window = editor->window();
+  const QSize before = window.minimumSizeHint();
+  const struct {
+    int page;
+    const char* group;
+  } pages[] = {{6, "物品参数修改"}, {7, "技能参数修改"}, {8, "敌人参数修改"}, {9, "合击参数读取"}};
+  EXPECT_EQ(editor->enemyParams().edit, nullptr);
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.group);
+    EXPECT_TRUE(window.group(page.group)->findChildren<QWidget*>().isEmpty());
+    window.tabs()->setCurrentIndex(page.page);
+    EXPECT_FALSE(window.group(page.group)->findChildren<QLineEdit*>().isEmpty());
+  }
+  EXPECT_EQ(window.group("敌人参数修改"), editor->enemyParams().edit);
+  // They fit the window the other pages need: opening them does not make it grow.
+  const QSize after = window.minimumSizeHint();
+  EXPECT_LE(after.width(), before.width());
+  EXPECT_LE(after.height(), before.height());
 }
 
 TEST_F(EditorTest, TheStatusLabelSitsInTheQuickOperationsGroup) {
