@@ -149,9 +149,22 @@ TEST_F(EditorTest, BattleHotkeysToggleTheirLocks) {
   EXPECT_TRUE(autoDeath.checkBox()->isChecked());
 }
 
-TEST_F(EditorTest, TheRecordPagesAreBuiltAtTheirFirstShowWithinTheWindowsSize) {
+TEST_F(EditorTest, PagesLaidOutOrBuiltAtTheirFirstShowFitTheWindowTheOthersMake) {
   MainWindow& window = editor->window();
   const QSize before = window.minimumSizeHint();
+  // Built at start-up, for the hotkeys and refreshes, and laid out when first shown.
+  const struct {
+    int page;
+    const char* group;
+  } waiting[] = {
+      {1, "物品读取●物品添加"}, {2, "人物技能装备修改"}, {3, "出口●坐标"}, {5, "杂项修改"}};
+  for (const auto& page : waiting) {
+    SCOPED_TRACE(page.group);
+    EXPECT_TRUE(window.group(page.group)->isHidden());
+    EXPECT_FALSE(window.group(page.group)->findChildren<QWidget*>().isEmpty());
+    window.tabs()->setCurrentIndex(page.page);
+    EXPECT_FALSE(window.group(page.group)->isHidden());
+  }
   const struct {
     int page;
     const char* group;
@@ -164,7 +177,8 @@ TEST_F(EditorTest, TheRecordPagesAreBuiltAtTheirFirstShowWithinTheWindowsSize) {
     EXPECT_FALSE(window.group(page.group)->findChildren<QLineEdit*>().isEmpty());
   }
   EXPECT_EQ(window.group("敌人参数修改"), editor->enemyParams().edit);
-  // They fit the window the other pages need: opening them does not make it grow.
+  // They fit the window the pages laid out from the start need: opening them does not make it
+  // grow.
   const QSize after = window.minimumSizeHint();
   EXPECT_LE(after.width(), before.width());
   EXPECT_LE(after.height(), before.height());

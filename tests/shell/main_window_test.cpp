@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <string>
@@ -170,6 +171,34 @@ TEST_F(MainWindowTest, AGroupInstalledOnAShowingPageShowsAtOnceAndItsPlaceholder
   window.installGroup("物品参数修改", real);
   EXPECT_TRUE(real->isVisible());
   EXPECT_FALSE(placeholder->isVisible());
+}
+
+TEST_F(MainWindowTest, GroupsOfAPageLaidOutAtItsFirstShowWaitHiddenUntilThen) {
+  window.show();
+  for (int page : {1, 2, 3, 5}) EXPECT_TRUE(window.layoutWaits(page)) << page;
+  for (int page : {0, 4, 6, 7, 8, 9, 10, 11}) EXPECT_FALSE(window.layoutWaits(page)) << page;
+  QGroupBox* placeholder = window.group("物品读取●物品添加");
+  QWidget* page = window.tabs()->widget(1);
+  auto* real = new QGroupBox;
+  window.installGroup("物品读取●物品添加", real);
+  // Found, titled and on its page from the start, but not laid out nor shown yet.
+  EXPECT_EQ(window.group("物品读取●物品添加"), real);
+  EXPECT_EQ(real->title(), QStringLiteral("物品读取●物品添加"));
+  EXPECT_TRUE(page->isAncestorOf(real));
+  EXPECT_TRUE(real->isHidden());
+  EXPECT_GE(page->layout()->indexOf(placeholder), 0);
+  EXPECT_LT(page->layout()->indexOf(real), 0);
+
+  window.tabs()->setCurrentIndex(1);
+  EXPECT_FALSE(window.layoutWaits(1));
+  EXPECT_GE(page->layout()->indexOf(real), 0);
+  EXPECT_TRUE(real->isVisible());
+  EXPECT_FALSE(placeholder->isVisible());
+  // The quantity grid's group on the same page is placed as it comes, the page being laid out.
+  auto* quantities = new QGroupBox;
+  window.installGroup("物品数量修改", quantities);
+  EXPECT_GE(page->layout()->indexOf(quantities), 0);
+  EXPECT_TRUE(quantities->isAncestorOf(window.quantityGrid()));
 }
 
 TEST_F(MainWindowTest, InstalledGroupTakesThePlaceholdersPlaceAndChildren) {
