@@ -65,7 +65,10 @@ Editor::Editor(EditorBackends backends)
   RegisterCharacterHotkeys(characterPages_, hotkeyActions_);
   roleConstants_ = InstallRoleConstantsGroup(window_, context_);
   RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
-  enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_);
+  // The four record pages are read and written only from their own controls: they are built
+  // when the user first opens them.
+  window_.buildPageOnFirstShow(
+      8, [this] { enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_); });
   // The encounter switch sets the tracking range through its role-constants box.
   miniGamePages_.miniGames->setTrackingRangeAction([roles = roleConstants_](const QString& text) {
     roles->applyConstantText(kChaseRange4Constant, text);
@@ -91,9 +94,12 @@ Editor::Editor(EditorBackends backends)
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
   // The registry buttons change the attached game's own Wine prefix.
   if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
-  InstallItemParamsGroups(window_, context_, catalogs_);
-  InstallSkillParamsGroups(window_, context_, catalogs_);
-  InstallComboParamsGroup(window_, context_, catalogs_);
+  window_.buildPageOnFirstShow(6,
+                               [this] { InstallItemParamsGroups(window_, context_, catalogs_); });
+  window_.buildPageOnFirstShow(7,
+                               [this] { InstallSkillParamsGroups(window_, context_, catalogs_); });
+  window_.buildPageOnFirstShow(9,
+                               [this] { InstallComboParamsGroup(window_, context_, catalogs_); });
 
   // The map page presses keys for the player, but only into the game's own window.
   MapServices mapServices;

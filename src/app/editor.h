@@ -52,6 +52,7 @@ class Editor {
   MainWindow& window() { return window_; }
   const CharacterPages& characterPages() const { return characterPages_; }
   RoleConstantsGroup* roleConstants() const { return roleConstants_; }
+  // Empty until page 8 has been shown once (MainWindow::buildPageOnFirstShow).
   const EnemyParamsPage& enemyParams() const { return enemyParams_; }
   const MiniGamePages& miniGamePages() const { return miniGamePages_; }
   const SkillsEquipmentPage& skillsPage() const { return skillsPage_; }

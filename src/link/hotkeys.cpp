@@ -27,7 +27,23 @@ bool TriggerActive(int32_t key, int16_t state) {
 
 }  // namespace
 
-HotkeyTable::HotkeyTable(KeyStateSource& keys, QObject* parent) : QObject(parent), keys_(keys) {}
+HotkeyTable::HotkeyTable(KeyStateSource& keys, QObject* parent) : QObject(parent), keys_(keys) {
+  keys_.SetChangeAnnouncement([this] {
+    // Only a table that has taken in the keyboard waits for news of it.
+    if (!poll_) return;
+    poll_->setPeriod(pollPeriod_);
+    Poll();
+  });
+}
+
+HotkeyTable::~HotkeyTable() {
+  keys_.SetChangeAnnouncement({});
+}
+
+void HotkeyTable::pollSoon() {
+  waitingForKeys_ = false;
+  if (poll_) poll_->setPeriod(pollPeriod_);
+}
 
 int32_t HotkeyTable::RegisterHotkey(Handler handler, int32_t key, int32_t modifiers,
                                     int32_t secondKey, int pollPeriod) {
@@ -36,28 +52,34 @@ int32_t HotkeyTable::RegisterHotkey(Handler handler, int32_t key, int32_t modifi
     Record& record = records_[i];
     if (record.key == key && record.modifiers == modifiers && record.secondKey == secondKey) {
       record.handler = std::move(handler);
-      if (record.id == 0) record.id = kFirstId + static_cast<int32_t>(i) + 1;
+      if (record.id == 0) {
+        record.id = kFirstId + static_cast<int32_t>(i) + 1;
+        pollSoon();
+      }
       return record.id;
     }
   }
   const int32_t id = kFirstId + static_cast<int32_t>(records_.size()) + 1;
   records_.push_back(Record{id, std::move(handler), key, modifiers, secondKey, false});
   if (id == kFirstId + 1) {
+    pollPeriod_ = pollPeriod > 0 ? pollPeriod : kDefaultPollMs;
     poll_ = std::make_unique<PeriodTimer>(this);
     poll_->setTick([this] { Poll(); });
-    poll_->setPeriod(pollPeriod > 0 ? pollPeriod : kDefaultPollMs);
   }
+  pollSoon();
   return id;
 }
 
 int HotkeyTable::UnregisterHotkey(int32_t id) {
   if (id == 0) {
     for (Record& record : records_) record.id = 0;
+    pollSoon();
     return 1;
   }
   for (Record& record : records_) {
     if (record.id == id) {
       record.id = 0;
+      pollSoon();
       return 1;
     }
   }
@@ -71,6 +93,8 @@ void HotkeyTable::Poll() {
     // Nothing to match: leave the keyboard (and the X server behind it) alone from now on.
     if (sampling_) keys_.Pause();
     sampling_ = false;
+    waitingForKeys_ = false;
+    if (poll_) poll_->setPeriod(0);
     return;
   }
   keys_.Sample(states_);
@@ -105,4 +129,7 @@ void HotkeyTable::Poll() {
     QMetaObject::invokeMethod(
         this, [handler = record.handler, id = record.id] { handler(id); }, Qt::QueuedConnection);
   }
+  // A poll on unchanged key states finds nothing new: a record fires at most once a press.
+  waitingForKeys_ = keys_.AnnouncesChanges();
+  if (poll_) poll_->setPeriod(waitingForKeys_ ? 0 : pollPeriod_);
 }

@@ -20,6 +20,12 @@ class KeyStateSource {
   // Nobody samples until further notice: a source may stop listening to the keyboard. The
   // next sample starts afresh; presses made in between do not count as pressed since.
   virtual void Pause() {}
+  // A source that learns of every change of the keyboard as it happens (the X server's raw key
+  // events) can say so: while AnnouncesChanges() holds after a sample, the source calls
+  // `changed` on the sampling thread whenever a new sample could differ from the last one, so
+  // nobody needs to sample it in between. Sources that cannot ignore this.
+  virtual void SetChangeAnnouncement(std::function<void()> changed) { (void)changed; }
+  virtual bool AnnouncesChanges() const { return false; }
 };
 
 // Bits of a key state.
@@ -48,6 +54,13 @@ inline constexpr int kVkOemMinus = 189;  // the "-" key of the main keyboard
 // window thread; a hotkey that fires posts its action to the window thread and returns, so the
 // poll never waits and every control is touched from that one thread. An action that waits
 // (Delay) runs a local event loop, so the poll and further hotkeys go on meanwhile.
+//
+// The poll timer runs only while a poll could find something new. With no record enabled it
+// stops once the source is paused. With a source that announces its changes (the X11
+// keyboard's raw events), a poll that has taken in the keyboard's state stops it too: the next
+// change of the keyboard runs a poll at once, and so does the first tick after records are
+// enabled or disabled (a renewal). Sampling the keyboard 100 times a second while nothing
+// happens was most of the program's system calls whenever the game was in front.
 class HotkeyTable : public QObject {
  public:
   using Handler = std::function<void(int32_t id)>;
@@ -55,6 +68,7 @@ class HotkeyTable : public QObject {
   static constexpr int kDefaultPollMs = 10;
 
   explicit HotkeyTable(KeyStateSource& keys, QObject* parent = nullptr);
+  ~HotkeyTable() override;
 
   // Returns the record's id, or 0 when the key's low byte is 0. The first record ever added
   // starts the poll (at `pollPeriod` when positive, else 10 ms).
@@ -65,6 +79,8 @@ class HotkeyTable : public QObject {
   // One poll tick: sample the keys and post the actions of what matches. With no record
   // enabled it leaves the keyboard alone (and pauses the source once).
   void Poll();
+  // Whether the poll timer waits for the source's next change instead of ticking.
+  bool waitingForKeys() const { return waitingForKeys_; }
 
   struct Record {
     int32_t id = 0;  // kFirstId + position (1-based) while enabled, 0 while disabled
@@ -78,9 +94,14 @@ class HotkeyTable : public QObject {
   const PeriodTimer* pollTimer() const { return poll_.get(); }
 
  private:
+  // Records were enabled or disabled: the next tick looks at the keyboard again.
+  void pollSoon();
+
   KeyStateSource& keys_;
   std::vector<Record> records_;
   std::unique_ptr<PeriodTimer> poll_;
+  int pollPeriod_ = kDefaultPollMs;
+  bool waitingForKeys_ = false;
   KeyStateSource::States states_{};
   bool sampling_ = false;  // the source has been sampled since it was last paused
 };

@@ -30,3 +30,12 @@ void WavePromptSounds::PlayOn() {
 void WavePromptSounds::PlayOff() {
   off_->play();
 }
+
+bool WavePromptSounds::Settled() const {
+  for (const QSoundEffect* effect : {on_.get(), off_.get()}) {
+    if (effect->status() == QSoundEffect::Loading || effect->status() == QSoundEffect::Null) {
+      return false;
+    }
+  }
+  return true;
+}

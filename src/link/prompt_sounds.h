@@ -13,6 +13,9 @@ class PromptSounds {
   virtual ~PromptSounds() = default;
   virtual void PlayOn() = 0;
   virtual void PlayOff() = 0;
+  // Whether no wave is still loading (loaded, or failed to load): an effect should not be
+  // destroyed while its wave loads on Qt Multimedia's thread (see WavePromptSounds).
+  virtual bool Settled() const { return true; }
 };
 
 // The real sounds: the two RIFF WAVE files compiled into the program, played from memory
@@ -27,6 +30,7 @@ class WavePromptSounds final : public PromptSounds {
 
   void PlayOn() override;
   void PlayOff() override;
+  bool Settled() const override;
 
   const QSoundEffect& onEffect() const { return *on_; }
   const QSoundEffect& offEffect() const { return *off_; }

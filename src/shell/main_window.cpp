@@ -63,6 +63,14 @@ constexpr GroupPlace kGroupPlaces[] = {
     {9, "合击参数读取", 0, 0, 1, 1},
 };
 
+// Pages whose groups are laid out when the page first shows, not for the window's first showing:
+// their groups are built at start-up (hotkeys and refreshes reach them from the first second)
+// but wait hidden, out of their page's layout, until the page is opened; measuring every text of
+// pages nobody has opened yet was a good part of the window's first showing. Page 4 holds the
+// largest groups and sets the window's size, so it is laid out from the start, and these pages
+// fit in that window: opening them never makes it grow.
+constexpr int kPagesLaidOutAtFirstShow[] = {1, 2, 3, 5};
+
 constexpr const char* kMapGroups[] = {"地图物品读取●修改●得到", "出口●坐标", "全体控制", "存档点",
                                       "机关"};
 
@@ -163,6 +171,8 @@ void MainWindow::buildPages() {
   quantityGrid_->setAccessibleName(QStringLiteral("物品数量表"));
   GridOf(quantities)->addWidget(quantityGrid_, 0, 0);
 
+  for (int page : kPagesLaidOutAtFirstShow) layoutWaiting_.insert(page);
+
   // The two reading pages: one scrolling text box each.
   for (int page : {10, 11}) {
     auto* text = new QPlainTextEdit(pages[page]);
@@ -194,13 +204,19 @@ QGroupBox* MainWindow::group(const QString& title) const {
   return it == groups_.end() ? nullptr : it->second;
 }
 
+int MainWindow::pageOf(const QWidget* widget) const {
+  for (int page = 0; page < tabs_->count(); ++page) {
+    if (tabs_->widget(page)->isAncestorOf(widget)) return page;
+  }
+  return -1;
+}
+
 void MainWindow::installGroup(const QString& title, QGroupBox* replacement) {
   QGroupBox* placeholder = group(title);
   if (!placeholder || placeholder == replacement) return;
   QWidget* holder = placeholder->parentWidget();
   replacement->setParent(holder);
   replacement->setTitle(title);
-  delete holder->layout()->replaceWidget(placeholder, replacement);
   // Children that other code holds (the status label, the quantity grid) move across.
   for (QWidget* kept : {static_cast<QWidget*>(status_), static_cast<QWidget*>(quantityGrid_)}) {
     if (kept && kept->parentWidget() == placeholder) {
@@ -209,14 +225,64 @@ void MainWindow::installGroup(const QString& title, QGroupBox* replacement) {
     }
   }
   groups_[title] = replacement;
+  const int page = pageOf(holder);
+  if (layoutWaits(page)) {
+    // Ready for hotkeys and refreshes, out of sight until the page first shows.
+    replacement->hide();
+    parked_[page].emplace_back(placeholder, replacement);
+    return;
+  }
+  delete holder->layout()->replaceWidget(placeholder, replacement);
+  // On a page already showing (a page built at its first showing) the group shows at once,
+  // before the page is painted, and the placeholder is gone from the screen.
+  if (holder->isVisible()) replacement->show();
+  placeholder->hide();
   placeholder->deleteLater();
+}
+
+void MainWindow::layOutWaitingPage(int page) {
+  if (layoutWaiting_.erase(page) == 0) return;
+  const auto parked = parked_.find(page);
+  if (parked == parked_.end()) return;
+  for (const auto& [placeholder, replacement] : parked->second) {
+    if (!placeholder || !replacement) continue;
+    delete placeholder->parentWidget()->layout()->replaceWidget(placeholder, replacement);
+    replacement->show();
+    placeholder->hide();
+    placeholder->deleteLater();
+  }
+  parked_.erase(parked);
 }
 
 void MainWindow::setPageShownAction(int page, std::function<void()> action) {
   pageShown_[page] = std::move(action);
 }
 
+void MainWindow::buildPageOnFirstShow(int page, std::function<void()> build) {
+  if (page == tabs_->currentIndex()) {
+    build();
+    return;
+  }
+  pageBuilders_[page] = std::move(build);
+}
+
+void MainWindow::buildWaitingPages() {
+  while (!layoutWaiting_.empty()) layOutWaitingPage(*layoutWaiting_.begin());
+  while (!pageBuilders_.empty()) {
+    auto build = std::move(pageBuilders_.begin()->second);
+    pageBuilders_.erase(pageBuilders_.begin());
+    if (build) build();
+  }
+}
+
 void MainWindow::onTabChanged(int page) {
+  layOutWaitingPage(page);
+  if (const auto waiting = pageBuilders_.find(page); waiting != pageBuilders_.end()) {
+    // Taken out first: a page is built once, whatever its building does.
+    auto build = std::move(waiting->second);
+    pageBuilders_.erase(waiting);
+    if (build) build();
+  }
   const auto it = pageShown_.find(page);
   if (it != pageShown_.end() && it->second) it->second();
 }

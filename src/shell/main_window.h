@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "link/game_watcher.h"
 #include "link/period_timer.h"
@@ -60,6 +64,18 @@ class MainWindow : public QMainWindow {
   // The first visit of a page that loads itself: the skills page (2) and the other page (4).
   // Each action decides by itself whether its page still needs loading.
   void setPageShownAction(int page, std::function<void()> action);
+  // A page whose groups are built at its first showing, before its first shown action: a page
+  // that no hotkey, no refresh and no other page reaches (the four record pages), so nothing
+  // needs its controls before the user opens it. Until then it holds its groups' placeholders.
+  // Building those pages at start-up and laying them out for the first show was about a third
+  // of the program's start-up.
+  void buildPageOnFirstShow(int page, std::function<void()> build);
+  // Builds every page still waiting for its first showing, and lays out every page whose
+  // layout waits for it.
+  void buildWaitingPages();
+  // Whether the page's groups still wait for its first showing to be laid out (see
+  // kPagesLaidOutAtFirstShow in main_window.cpp).
+  bool layoutWaits(int page) const { return layoutWaiting_.count(page) != 0; }
 
   // One watcher tick: find the game, check its version, attach, and start or stop the
   // refresh timers accordingly.
@@ -68,6 +84,10 @@ class MainWindow : public QMainWindow {
  private:
   void buildPages();
   QGroupBox* addGroup(QWidget* page, const QString& title);
+  // The tab page that holds the widget, or -1.
+  int pageOf(const QWidget* widget) const;
+  // Puts the page's installed groups in their placeholders' places, once.
+  void layOutWaitingPage(int page);
   void onTabChanged(int page);
   // The journal follows the attached game process (a file it left behind is picked up) and
   // says in the status bar when that file was damaged.
@@ -83,6 +103,11 @@ class MainWindow : public QMainWindow {
   QTableWidget* quantityGrid_ = nullptr;
   std::map<QString, QGroupBox*> groups_;
   std::map<int, std::function<void()>> pageShown_;
+  std::map<int, std::function<void()>> pageBuilders_;
+  // Pages whose installed groups wait, hidden, for the page's first showing to take their
+  // placeholders' places: (placeholder, group) in the order they were installed.
+  std::set<int> layoutWaiting_;
+  std::map<int, std::vector<std::pair<QPointer<QGroupBox>, QPointer<QGroupBox>>>> parked_;
 
   // Declared before the timers that open it, so it outlives them.
   SnapshotBurst snapshotBurst_;

@@ -122,6 +122,8 @@ class AccessibleNamesTest : public testing::TestWithParam<int> {
 TEST_P(AccessibleNamesTest, EveryControlOfThePageIsNamedByWhatTheUserReadsBesideIt) {
   QTabWidget* tabs = editor->window().tabs();
   const int page = GetParam();
+  // As the user opens it: the record pages are built at their first showing.
+  tabs->setCurrentIndex(page);
   const QString pageTitle = tabs->tabText(page);
   std::vector<FoundControl> found;
   Walk(QAccessible::queryAccessibleInterface(tabs->widget(page)), pageTitle, found);

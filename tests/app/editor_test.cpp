@@ -6,11 +6,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 
 #include "fake_game_memory.h"
 #include "fake_keyboard.h"
 #include "fake_window_list.h"
 #include "pages/battle/battle_group.h"
+#include "pages/battle/enemy_params_edit_group.h"
 #include "pages/battle/player_bonus_group.h"
 #include "pages/battle/quick_operations_group.h"
 #include "pages/character/character_group.h"
@@ -144,6 +147,41 @@ TEST_F(EditorTest, BattleHotkeysToggleTheirLocks) {
   PressWithGameInFront({kVkShift, '2'});
   EXPECT_EQ(autoDeath.period(), 500);
   EXPECT_TRUE(autoDeath.checkBox()->isChecked());
+}
+
+TEST_F(EditorTest, PagesLaidOutOrBuiltAtTheirFirstShowFitTheWindowTheOthersMake) {
+  MainWindow& window = editor->window();
+  const QSize before = window.minimumSizeHint();
+  // Built at start-up, for the hotkeys and refreshes, and laid out when first shown.
+  const struct {
+    int page;
+    const char* group;
+  } waiting[] = {
+      {1, "物品读取●物品添加"}, {2, "人物技能装备修改"}, {3, "出口●坐标"}, {5, "杂项修改"}};
+  for (const auto& page : waiting) {
+    SCOPED_TRACE(page.group);
+    EXPECT_TRUE(window.group(page.group)->isHidden());
+    EXPECT_FALSE(window.group(page.group)->findChildren<QWidget*>().isEmpty());
+    window.tabs()->setCurrentIndex(page.page);
+    EXPECT_FALSE(window.group(page.group)->isHidden());
+  }
+  const struct {
+    int page;
+    const char* group;
+  } pages[] = {{6, "物品参数修改"}, {7, "技能参数修改"}, {8, "敌人参数修改"}, {9, "合击参数读取"}};
+  EXPECT_EQ(editor->enemyParams().edit, nullptr);
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.group);
+    EXPECT_TRUE(window.group(page.group)->findChildren<QWidget*>().isEmpty());
+    window.tabs()->setCurrentIndex(page.page);
+    EXPECT_FALSE(window.group(page.group)->findChildren<QLineEdit*>().isEmpty());
+  }
+  EXPECT_EQ(window.group("敌人参数修改"), editor->enemyParams().edit);
+  // They fit the window the pages laid out from the start need: opening them does not make it
+  // grow.
+  const QSize after = window.minimumSizeHint();
+  EXPECT_LE(after.width(), before.width());
+  EXPECT_LE(after.height(), before.height());
 }
 
 TEST_F(EditorTest, TheStatusLabelSitsInTheQuickOperationsGroup) {

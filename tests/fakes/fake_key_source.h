@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "link/hotkeys.h"
@@ -28,14 +29,31 @@ class FakeKeySource final : public KeyStateSource {
 
   void Sample(States& states) override {
     ++samples;
+    paused_ = false;
     for (size_t i = 0; i < states.size(); ++i) {
       states[i] = static_cast<int16_t>((down_[i] ? kKeyDown : 0) |
                                        (pressedSince_[i] ? kKeyPressedSince : 0));
     }
     pressedSince_.fill(false);
   }
-  void Pause() override { ++pauses; }
+  void Pause() override {
+    ++pauses;
+    paused_ = true;
+  }
+  void SetChangeAnnouncement(std::function<void()> changed) override {
+    changed_ = std::move(changed);
+  }
+  bool AnnouncesChanges() const override { return announcing && !paused_; }
+  // An announcing source tells of its change, as the X server's events do; false when nobody
+  // listens.
+  bool Announce() {
+    if (!announcing || paused_ || !changed_) return false;
+    changed_();
+    return true;
+  }
 
+  // Whether the source tells of its changes (KeyStateSource::AnnouncesChanges).
+  bool announcing = false;
   int samples = 0;
   int pauses = 0;
 
@@ -43,4 +61,6 @@ class FakeKeySource final : public KeyStateSource {
   static size_t Index(int key) { return static_cast<size_t>(key & 0xFF); }
   std::array<bool, 256> down_{};
   std::array<bool, 256> pressedSince_{};
+  bool paused_ = false;
+  std::function<void()> changed_;
 };

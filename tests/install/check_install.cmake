@@ -51,6 +51,12 @@ if(NOT runnable EQUAL 0)
   message(FATAL_ERROR "${installedProgram} is not executable")
 endif()
 
+# The prompt sounds' module, which the program loads from lib/vantaru-editor/ beside its bin/.
+file(GLOB_RECURSE soundsModule "${STAGE}/libvantaru_prompt_sounds.so")
+if(NOT soundsModule MATCHES "/lib[^;]*/vantaru-editor/libvantaru_prompt_sounds.so")
+  message(FATAL_ERROR "the prompt sounds module is not installed")
+endif()
+
 # Icon names a theme icon: some size of the hicolor theme must hold it.
 file(GLOB icons "${STAGE}/share/icons/hicolor/*/apps/${icon}.svg"
                 "${STAGE}/share/icons/hicolor/*/apps/${icon}.png")

@@ -151,6 +151,44 @@ TEST_F(X11KeyboardTest, TapWithAltHeldFiresAltHotkeyOnce) {
   Key(XK_Alt_L, false);
 }
 
+TEST_F(X11KeyboardTest, RawEventsAreAnnouncedSoTheHotkeyFiresWithoutPolling) {
+  Open();
+  HotkeyTable table{*keyboard};
+  int runs = 0;
+  table.RegisterHotkey([&](int32_t) { ++runs; }, kVkF1, kModAlt);
+  table.Poll();  // starts listening, then waits for the server's news
+  ASSERT_TRUE(keyboard->AnnouncesChanges());
+  ASSERT_TRUE(table.waitingForKeys());
+  ASSERT_EQ(table.pollTimer()->period(), 0);
+  Key(XK_Alt_L, true);
+  Key(XK_F1, true);
+  Key(XK_F1, false);
+  // Only the event loop runs: nobody polls the table.
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::processEvents();
+    return runs > 0;
+  }));
+  Key(XK_Alt_L, false);
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::processEvents();
+    return table.waitingForKeys();
+  }));
+  EXPECT_EQ(runs, 1);
+
+  keyboard->Pause();
+  EXPECT_FALSE(keyboard->AnnouncesChanges());
+}
+
+TEST_F(X11KeyboardTest, WithoutRawEventsOrWithoutAListenerNothingIsAnnounced) {
+  Open(X11Keyboard::Listening::QueryKeymap);
+  keyboard->SetChangeAnnouncement([] {});
+  keyboard->Sample(states);
+  EXPECT_FALSE(keyboard->AnnouncesChanges());
+  Open();
+  keyboard->Sample(states);
+  EXPECT_FALSE(keyboard->AnnouncesChanges());  // nobody to tell
+}
+
 TEST_F(X11KeyboardTest, WhilePausedNothingIsHeardButHeldKeysShowAfterwards) {
   Open();
   keyboard->Sample(states);

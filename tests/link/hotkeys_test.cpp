@@ -245,6 +245,68 @@ TEST_F(HotkeyTableTest, PostedActionsDieWithTheTable) {
   EXPECT_EQ(runs, 0);
 }
 
+TEST_F(HotkeyTableTest, AnAnnouncingKeyboardIsSampledOnlyWhenItChanges) {
+  keys.announcing = true;
+  Add("Alt+F1", kF1, kModAlt);
+  EXPECT_EQ(table.pollTimer()->period(), 10);
+  Tick();  // the first tick takes the keyboard in, then waits for its news
+  EXPECT_EQ(keys.samples, 1);
+  EXPECT_TRUE(table.waitingForKeys());
+  EXPECT_EQ(table.pollTimer()->period(), 0);
+
+  // The press is announced and fires at once; the held keys need no more samples.
+  keys.Hold({kAlt, kF1});
+  ASSERT_TRUE(keys.Announce());
+  RunPostedActions();
+  EXPECT_EQ(fired, (std::vector<Firing>{{"Alt+F1", 1}}));
+  EXPECT_EQ(keys.samples, 2);
+  EXPECT_EQ(table.pollTimer()->period(), 0);
+  // Released and pressed again: announced, and fires again.
+  keys.Hold({kAlt});
+  keys.Announce();
+  keys.Hold({kAlt, kF1});
+  keys.Announce();
+  RunPostedActions();
+  EXPECT_EQ(fired.size(), 2u);
+  EXPECT_EQ(keys.samples, 4);
+
+  // A renewal (everything off, then on again) makes the next tick look once more.
+  table.UnregisterHotkey(0);
+  Add("Alt+F1", kF1, kModAlt);
+  EXPECT_FALSE(table.waitingForKeys());
+  EXPECT_EQ(table.pollTimer()->period(), 10);
+  Tick();
+  EXPECT_EQ(keys.samples, 5);
+  EXPECT_EQ(table.pollTimer()->period(), 0);
+}
+
+TEST_F(HotkeyTableTest, AKeyboardThatCannotAnnounceIsSampledEveryTick) {
+  Add("Alt+F1", kF1, kModAlt);
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(keys.samples, 3);
+  EXPECT_FALSE(table.waitingForKeys());
+  EXPECT_EQ(table.pollTimer()->period(), 10);
+}
+
+TEST_F(HotkeyTableTest, WithNothingEnabledThePollStopsUntilARecordIsEnabled) {
+  for (bool announcing : {false, true}) {
+    SCOPED_TRACE(announcing);
+    FakeKeySource source;
+    source.announcing = announcing;
+    HotkeyTable hotkeys{source};
+    hotkeys.RegisterHotkey([](int32_t) {}, kF1, kModAlt);
+    hotkeys.Poll();
+    hotkeys.UnregisterHotkey(0);
+    EXPECT_EQ(hotkeys.pollTimer()->period(), 10);  // one more tick, which lets go of the keys
+    hotkeys.Poll();
+    EXPECT_EQ(source.pauses, 1);
+    EXPECT_EQ(hotkeys.pollTimer()->period(), 0);
+    EXPECT_FALSE(source.Announce());  // a paused keyboard tells nothing
+    hotkeys.RegisterHotkey([](int32_t) {}, kF1, kModAlt);
+    EXPECT_EQ(hotkeys.pollTimer()->period(), 10);
+  }
+}
+
 TEST_F(HotkeyTableTest, WithNothingEnabledTheKeyboardIsLeftAlone) {
   Add("Alt+F1", kF1, kModAlt);
   Tick();

@@ -7,8 +7,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <string>
+#include <vector>
 
 #include "fake_game_memory.h"
 #include "fake_window_list.h"
@@ -137,6 +140,65 @@ TEST_F(MainWindowTest, PageShownActionsRunOnTheirPagesOnly) {
   for (int page : {1, 2, 3, 4, 2, 0}) window.tabs()->setCurrentIndex(page);
   EXPECT_EQ(skills, 2);
   EXPECT_EQ(other, 1);
+}
+
+TEST_F(MainWindowTest, APageWaitingForItsFirstShowIsBuiltOnceThenShown) {
+  std::vector<std::string> steps;
+  window.buildPageOnFirstShow(6, [&] { steps.push_back("build 6"); });
+  window.buildPageOnFirstShow(7, [&] { steps.push_back("build 7"); });
+  window.buildPageOnFirstShow(9, [&] { steps.push_back("build 9"); });
+  window.setPageShownAction(6, [&] { steps.push_back("shown 6"); });
+  EXPECT_TRUE(steps.empty());
+  for (int page : {1, 6, 0, 6}) window.tabs()->setCurrentIndex(page);
+  // The page is built before its own shown action runs, and once only.
+  EXPECT_EQ(steps, (std::vector<std::string>{"build 6", "shown 6", "shown 6"}));
+  steps.clear();
+  window.buildWaitingPages();
+  EXPECT_EQ(steps, (std::vector<std::string>{"build 7", "build 9"}));
+  window.tabs()->setCurrentIndex(7);
+  window.buildWaitingPages();
+  EXPECT_EQ(steps.size(), 2u);
+  // The page showing now cannot wait for its first show: it is built at once.
+  window.buildPageOnFirstShow(7, [&] { steps.push_back("build 7 again"); });
+  EXPECT_EQ(steps.back(), "build 7 again");
+}
+
+TEST_F(MainWindowTest, AGroupInstalledOnAShowingPageShowsAtOnceAndItsPlaceholderGoes) {
+  window.show();
+  window.tabs()->setCurrentIndex(6);
+  QGroupBox* placeholder = window.group("物品参数修改");
+  auto* real = new QGroupBox;
+  window.installGroup("物品参数修改", real);
+  EXPECT_TRUE(real->isVisible());
+  EXPECT_FALSE(placeholder->isVisible());
+}
+
+TEST_F(MainWindowTest, GroupsOfAPageLaidOutAtItsFirstShowWaitHiddenUntilThen) {
+  window.show();
+  for (int page : {1, 2, 3, 5}) EXPECT_TRUE(window.layoutWaits(page)) << page;
+  for (int page : {0, 4, 6, 7, 8, 9, 10, 11}) EXPECT_FALSE(window.layoutWaits(page)) << page;
+  QGroupBox* placeholder = window.group("物品读取●物品添加");
+  QWidget* page = window.tabs()->widget(1);
+  auto* real = new QGroupBox;
+  window.installGroup("物品读取●物品添加", real);
+  // Found, titled and on its page from the start, but not laid out nor shown yet.
+  EXPECT_EQ(window.group("物品读取●物品添加"), real);
+  EXPECT_EQ(real->title(), QStringLiteral("物品读取●物品添加"));
+  EXPECT_TRUE(page->isAncestorOf(real));
+  EXPECT_TRUE(real->isHidden());
+  EXPECT_GE(page->layout()->indexOf(placeholder), 0);
+  EXPECT_LT(page->layout()->indexOf(real), 0);
+
+  window.tabs()->setCurrentIndex(1);
+  EXPECT_FALSE(window.layoutWaits(1));
+  EXPECT_GE(page->layout()->indexOf(real), 0);
+  EXPECT_TRUE(real->isVisible());
+  EXPECT_FALSE(placeholder->isVisible());
+  // The quantity grid's group on the same page is placed as it comes, the page being laid out.
+  auto* quantities = new QGroupBox;
+  window.installGroup("物品数量修改", quantities);
+  EXPECT_GE(page->layout()->indexOf(quantities), 0);
+  EXPECT_TRUE(quantities->isAncestorOf(window.quantityGrid()));
 }
 
 TEST_F(MainWindowTest, InstalledGroupTakesThePlaceholdersPlaceAndChildren) {

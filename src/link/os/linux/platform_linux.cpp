@@ -1,13 +1,13 @@
+#include <QCoreApplication>
 #include <cstdlib>
 
 #include "link/journal_file.h"
+#include "link/lazy_prompt_sounds.h"
 #include "link/os/linux/linux_memory.h"
 #include "link/os/linux/wine_registry.h"
 #include "link/os/linux/x11_keyboard.h"
 #include "link/os/linux/x11_window_list.h"
 #include "link/os/platform.h"
-
-#include <cstdlib>
 
 std::unique_ptr<MemoryBackend> CreatePlatformMemory() {
   return std::make_unique<LinuxMemory>();
@@ -45,5 +45,6 @@ std::string PlatformJournalFolder() {
 }
 
 std::unique_ptr<PromptSounds> CreatePlatformPromptSounds() {
-  return std::make_unique<WavePromptSounds>();
+  return std::make_unique<LazyPromptSounds>(QCoreApplication::applicationDirPath() +
+                                            QStringLiteral("/" VANTARU_SOUNDS_MODULE));
 }

@@ -6,6 +6,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
+
 namespace {
 
 // Windows virtual-key codes and the keysyms of the keys that produce them. A code may stand for
@@ -52,7 +55,28 @@ X11Keyboard::X11Keyboard(std::string display, Listening listening)
     : displayName_(std::move(display)), mode_(listening) {}
 
 X11Keyboard::~X11Keyboard() {
+  notifier_.reset();
   if (display_) XCloseDisplay(display_);
+}
+
+void X11Keyboard::SetChangeAnnouncement(std::function<void()> changed) {
+  changed_ = std::move(changed);
+}
+
+bool X11Keyboard::AnnouncesChanges() const {
+  return changed_ && notifier_ && notifier_->isEnabled() && listening_ &&
+         XEventsQueued(display_, QueuedAlready) == 0;
+}
+
+void X11Keyboard::EventsArrived() {
+  ReadEvents();
+  if (changed_) changed_();
+}
+
+void X11Keyboard::AnnounceQueuedEvents() {
+  if (!notifier_ || !notifier_->isEnabled() || XEventsQueued(display_, QueuedAlready) == 0) return;
+  QMetaObject::invokeMethod(
+      notifier_.get(), [this] { EventsArrived(); }, Qt::QueuedConnection);
 }
 
 bool X11Keyboard::Connect() {
@@ -101,6 +125,15 @@ void X11Keyboard::StartListening() {
   QueryKeymap();
   pressedSince_.fill(false);
   listening_ = true;
+  // Events the server sends from now on wake the event loop, which takes them in
+  // (EventsArrived) before anything waits on the connection.
+  if (!notifier_ && QAbstractEventDispatcher::instance() != nullptr) {
+    notifier_ =
+        std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { EventsArrived(); });
+  }
+  if (notifier_) notifier_->setEnabled(true);
 }
 
 void X11Keyboard::Pause() {
@@ -110,6 +143,7 @@ void X11Keyboard::Pause() {
   XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
   XFlush(display_);
   listening_ = false;
+  if (notifier_) notifier_->setEnabled(false);
 }
 
 void X11Keyboard::ReadEvents() {
@@ -175,4 +209,5 @@ void X11Keyboard::SendKey(int32_t virtualKey, bool down, std::optional<bool>) {
   if (codes.empty()) return;
   XTestFakeKeyEvent(display_, codes.front(), down ? True : False, CurrentTime);
   XFlush(display_);
+  if (listening_) AnnounceQueuedEvents();
 }
