@@ -87,6 +87,7 @@ class WindowsEditorE2E : public testing::Test {
     logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }
   void TearDown() override {
+    if (keys != nullptr) XCloseDisplay(keys);
     editor.reset();
     game.reset();
     prefix.reset();
@@ -130,6 +131,34 @@ class WindowsEditorE2E : public testing::Test {
     return found;
   }
 
+  // Presses the keys together and lets them go, through XTest, as a player's keyboard does.
+  void Press(const std::vector<KeySym>& keySyms) {
+    for (KeySym key : keySyms) XTestFakeKeyEvent(keys, XKeysymToKeycode(keys, key), True, 0);
+    XSync(keys, False);
+    std::this_thread::sleep_for(60ms);
+    for (KeySym key : keySyms) XTestFakeKeyEvent(keys, XKeysymToKeycode(keys, key), False, 0);
+    XSync(keys, False);
+  }
+
+  // Without a window manager Wine makes a window the foreground one when it is clicked (the X
+  // focus alone leaves Windows' foreground window where it was). The click goes to the window's
+  // left edge, which the editor's window leaves free.
+  void Focus(Window window) {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(keys, window, DefaultRootWindow(keys), 20, 200, &x, &y, &child);
+    XTestFakeMotionEvent(keys, -1, x, y, 0);
+    XTestFakeButtonEvent(keys, 1, True, 0);
+    XTestFakeButtonEvent(keys, 1, False, 0);
+    XSetInputFocus(keys, window, RevertToParent, CurrentTime);
+    XSync(keys, False);
+  }
+
+  bool OpenKeyboard() {
+    if (keys == nullptr) keys = XOpenDisplay(xvfb->display().c_str());
+    return keys != nullptr;
+  }
+
   std::string Log() const {
     std::ifstream in(log);
     std::stringstream text;
@@ -143,6 +172,7 @@ class WindowsEditorE2E : public testing::Test {
   int logFd = -1;
   std::optional<ChildProcess> game;
   std::optional<ChildProcess> editor;
+  Display* keys = nullptr;  // the display's keyboard and mouse, through XTest
 };
 
 // The Windows backends' tests (link_windows_test.exe) against the Windows simulated game.
@@ -165,6 +195,34 @@ TEST_F(WindowsEditorE2E, TheWindowsBackendsPassTheirTestsUnderWine) {
   std::printf("%s\n", output.c_str());
 }
 
+// The Windows keyboard poll sees a key pressed into the game's window through XTest, as a
+// player's key reaches it under Wine: the backends' test of it waits for F9 while this one
+// focuses the game's window (which that test starts) and presses F9 there until it ends.
+TEST_F(WindowsEditorE2E, TheKeyboardPollSeesKeysPressedInTheGamesWindow) {
+  if (!fs::exists(WINDOWS_LINK_TEST_PATH)) {
+    Unavailable(std::string("no ") + WINDOWS_LINK_TEST_PATH);
+    return;
+  }
+  ChildProcess tests =
+      Start({WINDOWS_LINK_TEST_PATH,
+             "--gtest_filter=GameTest.AKeyPressedInTheGamesWindowIsSeenByThePoll"},
+            {std::string("VANTARU_SIM_EXE=Z:") + WINDOWS_SIM_PATH, "VANTARU_XTEST_KEYS=1"});
+  const auto gameWindow = WaitForWindow(
+      [](const auto& w) { return w.wm_name == kGameTitle || w.net_wm_name == kGameTitle; }, 300s);
+  ASSERT_TRUE(gameWindow.has_value()) << "no game window under Wine\n" << Log();
+  ASSERT_TRUE(OpenKeyboard());
+  std::optional<int> status;
+  const auto deadline = std::chrono::steady_clock::now() + 180s;
+  while (!(status = tests.WaitForExit(300ms)) && std::chrono::steady_clock::now() < deadline) {
+    Focus(gameWindow->id);
+    Press({XK_F9});
+  }
+  ASSERT_TRUE(status.has_value()) << "the poll's test did not finish\n" << Log();
+  const std::string output = Log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
 TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {
   game.emplace(Start({WINDOWS_SIM_PATH, "--running"}));
   const auto gameWindow = WaitForWindow(
@@ -180,29 +238,7 @@ TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {
       WaitForWindow([](const auto& w) { return w.res_name == "vantaru_editor.exe"; }, 120s);
   ASSERT_TRUE(editorWindow.has_value()) << "the editor's window did not appear\n" << Log();
 
-  Display* keyboard = XOpenDisplay(xvfb->display().c_str());
-  ASSERT_NE(keyboard, nullptr);
-  const auto press = [&](const std::vector<KeySym>& keys) {
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), True, 0);
-    XSync(keyboard, False);
-    std::this_thread::sleep_for(60ms);
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), False, 0);
-    XSync(keyboard, False);
-  };
-  // Without a window manager Wine makes a window the foreground one when it is clicked (the X
-  // focus alone leaves Windows' foreground window where it was). The editor's window covers the
-  // game's right part: the click goes to the left edge.
-  const auto focusGame = [&] {
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(keyboard, gameWindow->id, DefaultRootWindow(keyboard), 20, 200, &x, &y,
-                          &child);
-    XTestFakeMotionEvent(keyboard, -1, x, y, 0);
-    XTestFakeButtonEvent(keyboard, 1, True, 0);
-    XTestFakeButtonEvent(keyboard, 1, False, 0);
-    XSetInputFocus(keyboard, gameWindow->id, RevertToParent, CurrentTime);
-    XSync(keyboard, False);
-  };
+  ASSERT_TRUE(OpenKeyboard());
   // The lock holds 精 at its maximum: a value lowered by hand goes back up. Press Alt+F1 with
   // the game in front until the editor has attached, renewed its hotkeys and turned the lock on.
   // Each press toggles the lock, so a press comes only after the lock was seen off.
@@ -212,9 +248,9 @@ TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {
   };
   const bool locked = Eventually(
       [&] {
-        focusGame();
+        Focus(gameWindow->id);
         std::this_thread::sleep_for(1500ms);  // past the editor's next hotkey renewal
-        press({XK_Alt_L, XK_F1});
+        Press({XK_Alt_L, XK_F1});
         return held();
       },
       90s);
@@ -226,7 +262,6 @@ TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_GE(lowest, maximum - std::max(1, maximum / 50)) << "the lock let go";
-  XCloseDisplay(keyboard);
 
   // A picture of the editor attached, for whoever reads the test's result.
   if (std::string(SCREEN_GRAB_PATH).empty()) return;

@@ -309,6 +309,39 @@ TEST(WindowsKeyboardTest, ASentKeyIsSeenByThePoll) {
   EXPECT_EQ(states[0], 0);
 }
 
+// A key pressed on the display into the game's window, as a player presses it, is seen by the
+// poll while the game is in front. The keys come from outside: the Linux test that runs this
+// one under Wine focuses the game's window and presses F9 there through XTest
+// (VANTARU_XTEST_KEYS=1) until this test ends.
+TEST_F(GameTest, AKeyPressedInTheGamesWindowIsSeenByThePoll) {
+  const char* outside = std::getenv("VANTARU_XTEST_KEYS");
+  if (outside == nullptr || std::string(outside) != "1") {
+    GTEST_SKIP() << "nobody presses keys into the game's window";
+  }
+  WindowsKeyboard keyboard;
+  KeyStateSource::States states{};
+  keyboard.Sample(states);
+  constexpr int kKey = kVkF1 + 8;  // F9
+  int64_t foregroundWhenSeen = 0;
+  ASSERT_TRUE(Eventually(
+      [&] {
+        keyboard.Sample(states);
+        if ((states[kKey] & (kKeyDown | kKeyPressedSince)) == 0) return false;
+        foregroundWhenSeen = windows_.ForegroundWindow();
+        return true;
+      },
+      120s))
+      << "no press of F9 reached the poll";
+  EXPECT_EQ(foregroundWhenSeen, window_) << "the key was seen while the game was not in front";
+  // Pressed, then let go: the poll sees the key up again.
+  EXPECT_TRUE(Eventually(
+      [&] {
+        keyboard.Sample(states);
+        return (states[kKey] & kKeyDown) == 0;
+      },
+      10s));
+}
+
 TEST(WindowsPromptSoundsTest, BothWavesAreLoadedAndPlayingReturnsAtOnce) {
   WindowsPromptSounds sounds;
   for (const QByteArray* wave : {&sounds.onWave(), &sounds.offWave()}) {
