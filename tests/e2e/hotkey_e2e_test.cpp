@@ -23,8 +23,9 @@
 
 // Xlib's macros clash with GoogleTest's names: it comes last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "xtest_keys.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ class HotkeyE2E : public testing::Test {
     XSync(keyboard, False);
   }
   // Holds the keys down together for a few tens of milliseconds, as a quick player would.
-  void Press(const std::vector<KeySym>& keys) {
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), True, 0);
-    XSync(keyboard, False);
-    std::this_thread::sleep_for(40ms);
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), False, 0);
-    XSync(keyboard, False);
-  }
+  void Press(const std::vector<KeySym>& keys) { test_support::PressKeys(keyboard, keys, 40ms); }
   std::int32_t Read(std::uint32_t address) { return game->ReadInt32(address).value_or(-1); }
 
   std::unique_ptr<XvfbServer> xvfb;

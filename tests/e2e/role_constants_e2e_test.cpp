@@ -22,8 +22,9 @@
 
 // Xlib's macros clash with GoogleTest's names: it comes last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "xtest_keys.h"
 
 namespace {
 
@@ -78,13 +79,8 @@ class RoleConstantsE2E : public testing::Test {
     if (quiet >= 0) close(quiet);
   }
 
-  void Press(const std::vector<KeySym>& keys) {
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), True, 0);
-    XSync(keyboard, False);
-    std::this_thread::sleep_for(40ms);
-    for (KeySym key : keys) XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, key), False, 0);
-    XSync(keyboard, False);
-  }
+  // Holds the keys down together for a few tens of milliseconds, as a quick player would.
+  void Press(const std::vector<KeySym>& keys) { test_support::PressKeys(keyboard, keys, 40ms); }
   float ReadFloat(std::uint32_t address) { return game->ReadFloat(address).value_or(-999.0f); }
 
   std::unique_ptr<XvfbServer> xvfb;

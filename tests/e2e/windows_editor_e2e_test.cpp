@@ -32,8 +32,9 @@
 
 // Xlib's macros clash with GoogleTest's names: it comes last.
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "xtest_keys.h"
 
 namespace {
 
@@ -132,13 +133,7 @@ class WindowsEditorE2E : public testing::Test {
   }
 
   // Presses the keys together and lets them go, through XTest, as a player's keyboard does.
-  void Press(const std::vector<KeySym>& keySyms) {
-    for (KeySym key : keySyms) XTestFakeKeyEvent(keys, XKeysymToKeycode(keys, key), True, 0);
-    XSync(keys, False);
-    std::this_thread::sleep_for(60ms);
-    for (KeySym key : keySyms) XTestFakeKeyEvent(keys, XKeysymToKeycode(keys, key), False, 0);
-    XSync(keys, False);
-  }
+  void Press(const std::vector<KeySym>& keySyms) { test_support::PressKeys(keys, keySyms, 60ms); }
 
   // Without a window manager Wine makes a window the foreground one when it is clicked (the X
   // focus alone leaves Windows' foreground window where it was). The click goes to the window's
