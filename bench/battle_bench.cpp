@@ -5,16 +5,16 @@
 // the period of all 33 lock ticks is measured on the rules as well.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <memory>
 
+#include "attached_game.h"
 #include "pages/battle/battle_group.h"
 #include "pages/battle/battle_lock_beat.h"
 #include "pages/battle/battle_locks.h"
 #include "pages/battle/battle_period.h"
 #include "shell/lock_switch.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -87,12 +87,3 @@ void BM_AllThirtyThreeTicksOnePeriod(benchmark::State& state) {
 BENCHMARK(BM_AllThirtyThreeTicksOnePeriod)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

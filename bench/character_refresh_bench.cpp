@@ -4,14 +4,13 @@
 // the values it hands to other groups (leader position, magic sword, spirit beads).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 #include <optional>
 
+#include "attached_game.h"
 #include "pages/character/character_group.h"
 #include "pages/character/favour_group.h"
 #include "pages/character/party_group.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -50,12 +49,3 @@ void BM_PartyRefresh(benchmark::State& state) {
 BENCHMARK(BM_PartyRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,15 +4,14 @@
 // "读取数据" of the movement constants (24 float reads).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QListWidget>
 #include <memory>
 
+#include "attached_game.h"
 #include "pages/battle/enemy_params_edit_group.h"
 #include "pages/battle/enemy_params_list_group.h"
 #include "pages/battle/enemy_params_rules.h"
 #include "pages/battle/role_constants_group.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -53,13 +52,3 @@ void BM_ReadRoleConstants(benchmark::State& state) {
 BENCHMARK(BM_ReadRoleConstants)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

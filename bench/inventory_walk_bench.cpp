@@ -4,10 +4,10 @@
 // marks included). Beside them, the bare cost of as many 4-byte memory calls as the walk makes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTableWidget>
 #include <memory>
 
+#include "attached_game.h"
 #include "link/game_watcher.h"
 #include "link/os/platform.h"
 #include "link/process_memory.h"
@@ -18,7 +18,6 @@
 #include "shell/catalog_models.h"
 #include "shell/message_presenter.h"
 #include "sim_process.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -149,12 +148,3 @@ void BM_Bare4ByteCalls(benchmark::State& state) {
 BENCHMARK(BM_Bare4ByteCalls)->Arg(1229)->Arg(821)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QTableWidget>
 #include <chrono>
 #include <cstring>
@@ -260,12 +260,3 @@ void BM_MillionTypedWritesToDifferentPlaces(benchmark::State& state) {
 BENCHMARK(BM_MillionTypedWritesToDifferentPlaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

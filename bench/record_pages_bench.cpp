@@ -3,14 +3,13 @@
 // skill and combo name reads, and the load of one record into every control of its page.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QListWidget>
 #include <memory>
 
+#include "attached_game.h"
 #include "pages/items/item_params_group.h"
 #include "pages/skills/combo_params_group.h"
 #include "pages/skills/skill_params_group.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -75,12 +74,3 @@ void BM_LoadComboRecordAndNames(benchmark::State& state) {
 BENCHMARK(BM_LoadComboRecordAndNames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,12 +4,11 @@
 // equipment. Each load reads what it shows in one block read per table and fills the rows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
+#include "attached_game.h"
 #include "pages/skills/magic_sword_group.h"
 #include "pages/skills/skill_sets_group.h"
-#include "attached_game.h"
 
 namespace {
 
@@ -48,12 +47,3 @@ void BM_ReloadMagicSword(benchmark::State& state) {
 BENCHMARK(BM_ReloadMagicSword)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
