@@ -4,12 +4,15 @@
 
 #include "fake_key_source.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,29 @@ TEST_F(MainWindowTest, GroupsOfAPageLaidOutAtItsFirstShowWaitHiddenUntilThen) {
   window.installGroup("物品数量修改", quantities);
   EXPECT_GE(page->layout()->indexOf(quantities), 0);
   EXPECT_TRUE(quantities->isAncestorOf(window.quantityGrid()));
+}
+
+// A hotkey may pick a row of a list on a page not yet laid out (the inventory's search); once
+// the page shows, that row is in sight.
+TEST_F(MainWindowTest, ARowPickedBeforeItsPageWasLaidOutIsInSightWhenThePageShows) {
+  window.resize(900, 700);
+  window.show();
+  auto* real = new QGroupBox;
+  auto* list = new QListWidget(real);
+  (new QVBoxLayout(real))->addWidget(list);
+  for (int i = 0; i < 400; ++i) list->addItem(QString::number(i));
+  window.installGroup("物品读取●物品添加", real);
+  for (int row : {150, 390, 20}) {
+    list->setCurrentRow(row);
+    list->scrollToItem(list->currentItem());
+  }
+  list->setCurrentRow(300);
+  list->scrollToItem(list->currentItem());
+  window.tabs()->setCurrentIndex(1);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  ASSERT_GT(list->viewport()->height(), 100);
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->currentItem())))
+      << list->visualItemRect(list->currentItem()).y() << " in " << list->viewport()->height();
 }
 
 TEST_F(MainWindowTest, InstalledGroupTakesThePlaceholdersPlaceAndChildren) {
