@@ -24,6 +24,7 @@
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
+#include "wine_prefix.h"
 #include "x_display_probe.h"
 #include "xvfb_server.h"
 
@@ -35,6 +36,7 @@ using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::SpawnRequest;
+using test_support::WinePrefix;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
@@ -55,35 +57,6 @@ std::optional<std::string> WineLoader() {
   return std::nullopt;
 }
 
-// A Wine prefix of the test's own, removed with its wineserver at the end.
-class WinePrefix {
- public:
-  WinePrefix() {
-    char path[] = "/tmp/vantaru-wine-XXXXXX";
-    if (mkdtemp(path) == nullptr) throw std::runtime_error("cannot make a Wine prefix folder");
-    path_ = path;
-  }
-  ~WinePrefix() {
-    // The wineserver outlives the game for a while; end it before its prefix goes away.
-    const std::filesystem::path server =
-        std::filesystem::path(WineLoader().value_or("")).parent_path() / "wineserver";
-    SpawnRequest request;
-    request.argv = {std::filesystem::exists(server) ? server.string() : "wineserver", "-k"};
-    request.set_env = {"WINEPREFIX=" + path_};
-    try {
-      ChildProcess killer(request);
-      killer.WaitForExit(20s);
-    } catch (const std::exception&) {
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 class WineE2E : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +66,9 @@ class WineE2E : public testing::Test {
     if (std::string(WINE_SIM_PATH).empty() || !std::filesystem::exists(WINE_SIM_PATH)) {
       GTEST_SKIP() << "the Windows simulated game is not built (no mingw-w64 cross compiler)";
     }
+    if (const auto reason = WinePrefix::Unavailable()) GTEST_SKIP() << *reason;
     xvfb = std::make_unique<XvfbServer>();
+    prefix = std::make_unique<WinePrefix>();
   }
 
   // Starts the game under Wine and waits for its window; the window's pid is the Wine process
@@ -101,7 +76,7 @@ class WineE2E : public testing::Test {
   long StartGame() {
     SpawnRequest request;
     request.argv = {*WineLoader(), WINE_SIM_PATH, "--running"};
-    request.set_env = {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all",
+    request.set_env = {"WINEPREFIX=" + prefix->path(), "WINEDEBUG=-all",
                        "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + xvfb->display()};
     const auto started = std::chrono::steady_clock::now();
     game.emplace(request);
@@ -123,7 +98,7 @@ class WineE2E : public testing::Test {
   }
 
   std::unique_ptr<XvfbServer> xvfb;
-  WinePrefix prefix;
+  std::unique_ptr<WinePrefix> prefix;  // the test's own, removed with its wineserver
   std::optional<ChildProcess> game;
 };
 
@@ -177,7 +152,7 @@ TEST_F(WineE2E, TheRegistryButtonsChangeTheAttachedGamesOwnPrefix) {
   const long pid = StartGame();
   ASSERT_GT(pid, 0) << "no game window under Wine";
   // The editor's own rule would name a prefix that is not there.
-  const std::string elsewhere = prefix.path() + "-editor";
+  const std::string elsewhere = prefix->path() + "-editor";
   setenv("WINEPREFIX", elsewhere.c_str(), 1);
   std::optional<EditorUi> editor;
   try {
@@ -192,17 +167,17 @@ TEST_F(WineE2E, TheRegistryButtonsChangeTheAttachedGamesOwnPrefix) {
   ASSERT_TRUE(editor->ShowPage("杂项修改")) << editor->Dump();
   ASSERT_TRUE(editor->Click({"小游戏全开", "push button", "注册表恢复删除"})) << editor->Dump();
   EXPECT_TRUE(
-      editor->Find({"注册表已修改（" + prefix.path() + "）", "label", "注册表恢复删除"}, 120s))
+      editor->Find({"注册表已修改（" + prefix->path() + "）", "label", "注册表恢复删除"}, 120s))
       << editor->Dump();
 
   // Read back in the game's prefix, in the 32-bit view where the game reads.
-  const std::string out = prefix.path() + "-query.txt";
+  const std::string out = prefix->path() + "-query.txt";
   const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   ASSERT_GE(file, 0);
   SpawnRequest request;
   request.argv = {*WineLoader(), "reg",      "query",  "HKLM\\SOFTWARE\\orvane\\VTR3_S_GAME",
                   "/v",          "S_GAME_A", "/reg:32"};
-  request.set_env = {"WINEPREFIX=" + prefix.path(), "WINEDEBUG=-all"};
+  request.set_env = {"WINEPREFIX=" + prefix->path(), "WINEDEBUG=-all"};
   request.stdout_fd = file;
   ChildProcess query(request);
   close(file);

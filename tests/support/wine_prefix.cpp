@@ -80,31 +80,48 @@ std::string TemplatePath() {
   return WINE_PREFIX_TEMPLATE;
 }
 
+// Whether Wine finished making the prefix: its registry and the core of its system folder.
+bool Whole(const fs::path& prefix) {
+  return fs::exists(prefix / "system.reg") &&
+         fs::exists(prefix / "drive_c" / "windows" / "system32" / "kernel32.dll");
+}
+
+// Makes a prefix in `prefix`, waiting for Wine's server to write the registry files and end.
+int MakePrefix(const std::string& prefix) {
+  const std::vector<std::string> env = PrefixEnvironment(prefix);
+  const Run made =
+      RunProgram({"wine", "reg", "query", "HKLM\\Software\\Wine"}, env, kTemplateLimit);
+  RunProgram({"wineserver", "-w"}, env, 60s);
+  return made.exitCode;
+}
+
 // Makes the template beside its final place and moves it there in one step, so that test
-// processes running side by side never see half a template.
+// processes running side by side never see half a template. Wine has been seen, rarely, to
+// leave a new prefix without its system DLLs (a program started there then fails with "could
+// not load kernel32.dll"): such a prefix is made again, once.
 std::optional<std::string> MakeTemplate() {
   const fs::path final_path = TemplatePath();
-  if (fs::exists(final_path / "system.reg")) return std::nullopt;
+  if (Whole(final_path)) return std::nullopt;
   std::error_code error;
   fs::create_directories(final_path.parent_path(), error);
   std::string scratch = final_path.string() + ".XXXXXX";
   if (mkdtemp(scratch.data()) == nullptr)
     return "cannot make a folder beside " + final_path.string();
   const std::string prefix = scratch + "/prefix";
-  const std::vector<std::string> env = PrefixEnvironment(prefix);
-  const Run made =
-      RunProgram({"wine", "reg", "query", "HKLM\\Software\\Wine"}, env, kTemplateLimit);
-  // Wait for Wine's server to write the registry files and end.
-  RunProgram({"wineserver", "-w"}, env, 60s);
+  int exitCode = MakePrefix(prefix);
+  if (!Whole(prefix)) {
+    RunProgram({"wineserver", "-k"}, PrefixEnvironment(prefix), 30s);
+    fs::remove_all(prefix, error);
+    exitCode = MakePrefix(prefix);
+  }
   std::optional<std::string> problem;
-  if (!fs::exists(fs::path(prefix) / "system.reg")) {
-    problem = "wine could not make a prefix (exit code " + std::to_string(made.exitCode) + ")";
+  if (!Whole(prefix)) {
+    problem = "wine could not make a prefix (exit code " + std::to_string(exitCode) + ")";
   } else {
     fs::rename(prefix, final_path, error);  // fails harmlessly when another process was first
   }
   fs::remove_all(scratch, error);
-  if (!problem && !fs::exists(final_path / "system.reg"))
-    problem = "the prefix template is missing";
+  if (!problem && !Whole(final_path)) problem = "the prefix template is missing";
   return problem;
 }
 
