@@ -143,7 +143,11 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
       ++entry->count;
       entry->lastTime = Now();
       if (Persisted(*entry)) countsDirty_.insert(entry->id);
-      Changed();
+      if (countMoved) {
+        countMoved(entry->id);
+      } else {
+        Changed();
+      }
       return true;
     }
   }

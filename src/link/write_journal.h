@@ -32,17 +32,29 @@ struct JournalEntry {
   uint32_t count = 0;  // writes made into this entry
   bool restored = false;
   bool movedOn = false;  // when restored, the game had changed a place since the entry wrote it
+  // When restored, some of its places were reached through pointers that no longer lead there
+  // (the game gave that memory to something else): those were left as they are.
+  bool leftAlone = false;
   uint64_t fileId = 0;   // its number in its game process's file; 0 when no file holds it
   uint64_t fileAt = 0;   // where its first record starts in that file
   uint64_t fileEnd = 0;  // where its latest record ends (restore marks left aside)
 };
 
+// A place a restore did not touch because the pointers that led to it now lead elsewhere.
+struct LeftAlonePlace {
+  std::string control;  // who wrote it (the control, lock or hotkey)
+  uint32_t address = 0;
+};
+
 // What a restore did, for the page to say.
 struct RestoreReport {
-  int restored = 0;    // entries put back
-  int refused = 0;     // entries of a game process that is not the one running now
-  int movedOn = 0;     // restored entries whose places the game had changed since
-  int unreadable = 0;  // older entries only the file held, and it no longer holds them whole
+  int restored = 0;      // entries put back
+  int refused = 0;       // entries of a game process that is not the one running now
+  int movedOn = 0;       // restored entries whose places the game had changed since
+  int unreadable = 0;    // older entries only the file held, and it no longer holds them whole
+  int failedWrites = 0;  // places whose restore write failed: their entries stay unrestored
+  int neverRead = 0;     // places whose old bytes were never read: nothing to put back
+  std::vector<LeftAlonePlace> leftAlone;  // places no longer where they were, left alone
   std::vector<std::string> stoppedLocks;  // running locks switched off first, by name
 };
 
@@ -97,6 +109,9 @@ class WriteJournal {
   std::function<std::string(uint64_t lockKey)> stopLock;
   // Runs after the entries changed (a write journaled, a restore, a file picked up).
   std::function<void()> changed;
+  // Runs instead of `changed` when a lock's tick only moved an entry's count and latest bytes,
+  // so that a page showing the entries can change that one row.
+  std::function<void(uint64_t id)> countMoved;
 
   // Keeps files in `folder` from now on (an empty folder keeps none) and removes the files of
   // game processes that have ended more than a week ago.
