@@ -23,6 +23,7 @@
 #include "pages/battle/battle_lock_beat.h"
 #include "pages/items/inventory_group.h"
 #include "pages/items/quantity_group.h"
+#include "shell/journal_group.h"
 #include "shell/lock_switch.h"
 
 namespace {
@@ -258,5 +259,117 @@ void BM_MillionTypedWritesToDifferentPlaces(benchmark::State& state) {
   MillionWrites(state, false);
 }
 BENCHMARK(BM_MillionTypedWritesToDifferentPlaces)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One typed write into a member's box against the simulated game, each its own action: the
+// journal reads the place first and keeps the entry (a retyped box joins it).
+void TypedWrite(benchmark::State& state, bool journaled) {
+  AttachedGame g;
+  WriteJournal journal(*g.backend);
+  const std::string folder = TempFolder();
+  ProcessMemory memory(*g.backend);
+  if (journaled) {
+    journal.SetFolder(folder);
+    memory.setJournal(&journal);
+  }
+  const uint32_t spirit = g.game.table.memberRecords + 0x154;
+  int32_t value = 0;
+  for (auto _ : state) {
+    OriginScope typed({OriginKind::Control, "人物属性", "精", 0});
+    memory.WriteInt32(g.game.gamePid, spirit, ++value % 1000);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
+void BM_TypedWriteWithoutJournal(benchmark::State& state) {
+  TypedWrite(state, false);
+}
+BENCHMARK(BM_TypedWriteWithoutJournal)->Unit(benchmark::kMicrosecond);
+
+void BM_TypedWriteWithJournal(benchmark::State& state) {
+  TypedWrite(state, true);
+}
+BENCHMARK(BM_TypedWriteWithJournal)->Unit(benchmark::kMicrosecond);
+
+// "全部恢复" of 10^4 typed places, with and without the places of 48 running locks known (each
+// restored place is matched against the lock places).
+void RestoreAllTenThousand(benchmark::State& state, bool locks) {
+  constexpr uint32_t kBase = 0x01000000;
+  constexpr int kPlaces = 10'000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FlatMemory game(kBase, 1 << 20);
+    WriteJournal journal(game);
+    journal.Attach(4242);
+    journal.stopLock = [](uint64_t) { return std::string(); };
+    ProcessMemory memory(game, &journal);
+    if (locks) {
+      for (int lock = 0; lock < 48; ++lock) {
+        OriginScope tick({OriginKind::Lock, "战斗数据", "锁定", static_cast<uint64_t>(lock + 1)});
+        for (uint32_t place = 0; place < 5; ++place) {
+          memory.WriteInt32(4242, kBase + 0x80000 + static_cast<uint32_t>(lock) * 64 + place * 4, 1);
+        }
+      }
+    }
+    for (int i = 0; i < kPlaces; ++i) {
+      OriginScope typed({OriginKind::Control, "人物属性", "精", 0});
+      memory.WriteInt32(4242, kBase + static_cast<uint32_t>(i) * 8, i + 1);
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(journal.RestoreAll());
+  }
+}
+
+void BM_RestoreAllTenThousandPlaces(benchmark::State& state) {
+  RestoreAllTenThousand(state, false);
+}
+BENCHMARK(BM_RestoreAllTenThousandPlaces)->Unit(benchmark::kMillisecond);
+
+void BM_RestoreAllTenThousandPlacesWith48Locks(benchmark::State& state) {
+  RestoreAllTenThousand(state, true);
+}
+BENCHMARK(BM_RestoreAllTenThousandPlacesWith48Locks)->Unit(benchmark::kMillisecond);
+
+// One period of every battle lock while the page "修改记录" is shown with its newest 2,000 rows,
+// against the same period with the page hidden.
+void LockPeriodPage(benchmark::State& state, bool shown) {
+  AttachedGame g({"mode 6"});
+  WriteJournal journal(*g.backend);
+  g.memory.setJournal(&journal);
+  journal.Attach(g.game.gamePid);
+  {
+    ProcessMemory typing(*g.backend, &journal);
+    const uint32_t spirit = g.game.table.memberRecords + 0x154;
+    for (int i = 0; i < 2'000; ++i) {
+      OriginScope typed({OriginKind::Control, "人物属性", std::to_string(i), 0});
+      typing.WriteInt32(g.game.gamePid, spirit, i);
+    }
+  }
+  JournalGroup page(journal);
+  if (shown) page.show();
+  BattleGroup group(g.context());
+  group.refreshHooks().miniGames = [](const MiniGameReading&) {};
+  for (auto* check : group.findChildren<QCheckBox*>()) {
+    if (auto* lock = check->findChild<LockSwitch*>(); lock && check->isEnabled()) lock->toggle();
+  }
+  QCoreApplication::processEvents();
+  group.lockBeat().beat().fire();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    group.lockBeat().beat().fire();
+    QCoreApplication::processEvents();  // what the page does for the tick
+  }
+  state.counters["rows"] = page.findChild<QTableWidget*>()->rowCount();
+}
+
+void BM_LockPeriodJournalPageHidden(benchmark::State& state) {
+  LockPeriodPage(state, false);
+}
+BENCHMARK(BM_LockPeriodJournalPageHidden)->Unit(benchmark::kMicrosecond);
+
+void BM_LockPeriodJournalPageShown(benchmark::State& state) {
+  LockPeriodPage(state, true);
+}
+BENCHMARK(BM_LockPeriodJournalPageShown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

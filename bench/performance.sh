@@ -9,7 +9,10 @@
 #     every lock of the battle page switched on through its hotkey (as a player does it): system
 #     calls a second against the target of 150 (strace -c over SECONDS);
 #   - the region text (the version text the watcher reads) against one 4-byte process_vm_readv
-#     (bench_process_memory).
+#     (bench_process_memory);
+#   - the write journal's costs (bench_journal): a typed write and "全部物品＝99" with against
+#     without the journal, "全部恢复" of 10^4 places with 48 locks' places known against none,
+#     and one period of every battle lock with the page "修改记录" shown against hidden.
 # After a build (the benchmarks included):
 #   bash bench/performance.sh [BUILD_DIR] [RUNS] [SECONDS]
 set -euo pipefail
@@ -19,7 +22,8 @@ runs=${2:-15}
 seconds=${3:-10}
 editor=$build/src/app/vantaru_editor
 sim=$build/sim/vantaru_sim
-for program in "$editor" "$sim" "$build/bench/bench_process_memory" "$build/bench/startup_probe"; do
+for program in "$editor" "$sim" "$build/bench/bench_process_memory" "$build/bench/startup_probe" \
+  "$build/bench/bench_journal"; do
   [ -x "$program" ] || { echo "missing $program: build first (scripts/build.sh)" >&2; exit 1; }
 done
 if ! command -v strace >/dev/null; then
@@ -150,4 +154,24 @@ echo "== region text against one system call"
     printf "one 4-byte process_vm_readv:               %.0f ns\n", bare
     printf "region text, 4 KiB region:                 %.0f ns (ratio %.2f)\n", small, small / bare
     printf "region text, 16 MiB region:                %.0f ns (ratio %.2f)\n", large, large / bare
+  }'
+
+echo
+echo "== the write journal's costs"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_journal" \
+  --benchmark_filter='TypedWrite|AllItemsEmpty|RestoreAllTenThousand|LockPeriodJournalPage' \
+  --benchmark_format=csv 2>/dev/null | awk -F, '
+  { gsub(/"/, "", $1); t[$1] = $4; unit[$1] = $5 }
+  function ratio(label, with, without) {
+    printf "%-42s %.2f (%s %s against %s %s)\n", label, t[with] / t[without], t[with], unit[with],
+      t[without], unit[without]
+  }
+  END {
+    ratio("typed write, with/without journal:", "BM_TypedWriteWithJournal", "BM_TypedWriteWithoutJournal")
+    ratio("全部物品＝99, with/without journal:", "BM_AllItemsEmptyWithJournal", "BM_AllItemsEmptyWithoutJournal")
+    ratio("全部恢复 10^4 places, 48 locks/none:", "BM_RestoreAllTenThousandPlacesWith48Locks",
+      "BM_RestoreAllTenThousandPlaces")
+    ratio("lock period, journal page shown/hidden:", "BM_LockPeriodJournalPageShown",
+      "BM_LockPeriodJournalPageHidden")
+    printf "%-42s %.3f ms\n", "lock period with the page shown:", t["BM_LockPeriodJournalPageShown"] / 1000
   }'

@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'J', 'N', 'L'};
 constexpr size_t kFrameSize = 8;  // length and checksum
+constexpr uint32_t kMaxWaySteps = 64;
 
 enum class RecordType : uint8_t { Entry = 1, Place = 2, Update = 3, Restored = 4 };
 
@@ -80,6 +81,7 @@ class Reader {
     return text;
   }
   bool ok() const { return ok_; }
+  bool atEnd() const { return at_ == bytes_.size(); }
 
  private:
   std::string_view bytes_;
@@ -244,6 +246,17 @@ bool Replayer::Apply(std::string_view payload, uint64_t at, uint64_t end) {
       place.before = in.Text();
       place.written = in.Text();
       if (!in.ok()) return false;
+      if (!in.atEnd()) {
+        const auto steps = in.Get<uint32_t>();
+        if (!in.ok() || steps > kMaxWaySteps) return false;
+        for (uint32_t i = 0; i < steps; ++i) {
+          PointerStep step;
+          step.address = in.Get<uint32_t>();
+          step.value = in.Get<uint32_t>();
+          place.way.push_back(step);
+        }
+        if (!in.ok()) return false;
+      }
       if (span != nullptr) {
         span->end = std::max(span->end, end);
         return true;
@@ -333,6 +346,14 @@ void AppendPlace(std::string& out, uint64_t id, int64_t time, const JournalPlace
   Put<uint32_t>(out, place.address);
   PutText(out, place.before);
   PutText(out, place.written);
+  // The way comes last, so that a record without one (an older file) still reads.
+  if (!place.way.empty()) {
+    Put<uint32_t>(out, static_cast<uint32_t>(place.way.size()));
+    for (const PointerStep& step : place.way) {
+      Put<uint32_t>(out, step.address);
+      Put<uint32_t>(out, step.value);
+    }
+  }
   Frame(out, start);
 }
 

@@ -19,12 +19,23 @@ struct GameProcess {
   bool operator==(const GameProcess&) const = default;
 };
 
+// One pointer on the way to a place: the word at `address` held `value` when the place was
+// written through it.
+struct PointerStep {
+  uint32_t address = 0;
+  uint32_t value = 0;
+  bool operator==(const PointerStep&) const = default;
+};
+
 // One place an entry changed: the bytes there before its first write and the bytes its latest
 // write put there.
 struct JournalPlace {
   uint32_t address = 0;
   std::string before;  // empty when the bytes could not be read before the write
   std::string written;
+  // The pointers the place was reached through (each one's own way follows it); empty for a
+  // place of the game's fixed data. The place means what it meant only while all still hold.
+  std::vector<PointerStep> way;
 };
 
 // The journal's file: one per game process, in the user's state folder, append-only. It starts

@@ -29,12 +29,17 @@ class JournalWriter {
   // written and flushed whole. It stops growing at the first write that fails; nothing is
   // written after that, as it would follow a torn record.
   uint64_t durableEnd() const { return durableEnd_.load(); }
+  // Whether a write failed (a full disk, a removed folder): nothing more reaches the file.
+  bool failed() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
+  }
 
  private:
   void Run();
 
   std::FILE* file_ = nullptr;  // set and cleared only while the thread has nothing to write
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::string queued_;

@@ -18,6 +18,7 @@ constexpr uint64_t kAddressSpaceEnd = uint64_t{1} << 32;
 constexpr size_t kFirstTextChunk = 64;
 constexpr size_t kTextChunk = 4096;
 constexpr uint64_t kPageSize = 4096;
+constexpr size_t kPointerBlockSize = 16;
 
 bool FitsAddressSpace(uint32_t address, size_t size) {
   return uint64_t{address} + size <= kAddressSpaceEnd;
@@ -50,14 +51,28 @@ bool ProcessMemory::Write(int32_t pid, uint32_t address, const void* data, size_
 
 bool ProcessMemory::ReadBlock(int32_t pid, uint32_t address, void* out, size_t size) const {
   if (!Read(pid, address, out, size)) return false;
-  if (journal_) journal_->NoteBlockRead(pid, address, out, size);
+  if (journal_) {
+    journal_->NoteBlockRead(pid, address, out, size);
+    // A few words read at once are a pointer or a pair of them (an array's begin and end).
+    if (size <= kPointerBlockSize) {
+      for (size_t at = 0; at + 4 <= size; at += 4) {
+        uint32_t word;
+        std::memcpy(&word, static_cast<const char*>(out) + at, 4);
+        journal_->NotePointer(pid, address + static_cast<uint32_t>(at), word);
+      }
+    }
+  }
   return true;
 }
 
 int32_t ProcessMemory::ReadInt32(int32_t pid, uint32_t address, int32_t fallback) const {
   std::array<unsigned char, 4> bytes;
-  return Read(pid, address, bytes.data(), bytes.size()) ? FromLittleEndian<int32_t>(bytes)
-                                                        : fallback;
+  if (!Read(pid, address, bytes.data(), bytes.size())) return fallback;
+  const auto value = FromLittleEndian<int32_t>(bytes);
+  // Any word may be a pointer the next write is built from; the journal keeps those that could
+  // be one, so that a restore can tell whether the place still means what it meant.
+  if (journal_) journal_->NotePointer(pid, address, static_cast<uint32_t>(value));
+  return value;
 }
 
 int16_t ProcessMemory::ReadInt16(int32_t pid, uint32_t address, int32_t fallback) const {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The game keeps a few settings in the registry under HKEY_LOCAL_MACHINE: its installation
 // folder, which cut-scene movies and mini-games are unlocked, and its save bookkeeping. On Linux
@@ -46,6 +49,27 @@ struct RegistryTarget {
   bool operator==(const RegistryTarget&) const = default;
 };
 
+// A value as the registry holds it, or its absence.
+struct RegistryValue {
+  enum class Kind : uint8_t { Absent, Number, Text };
+  Kind kind = Kind::Absent;
+  uint32_t number = 0;
+  std::string text;
+  bool operator==(const RegistryValue&) const = default;
+};
+using RegistryValues = std::vector<std::pair<std::string, RegistryValue>>;  // by value name
+
+// One value an action changed: what the registry held before and what the action left there.
+// `known` is false when the value before could not be read (nothing can be put back then).
+struct RegistryChange {
+  std::string key;  // below HKEY_LOCAL_MACHINE
+  std::string name;
+  RegistryValue before;
+  RegistryValue after;
+  bool known = true;
+  bool operator==(const RegistryChange&) const = default;
+};
+
 // The registry as the platform offers it. Keys are paths below HKEY_LOCAL_MACHINE such as
 // "SOFTWARE\orvane\vtr3"; key and value names are matched without regard to letter case, as the
 // registry does. Texts are byte strings in the platform's own encoding, stored as given.
@@ -69,6 +93,15 @@ class GameRegistry {
   // The program's current working folder in the form the game sees folders in (a Windows path;
   // under Wine, as `winepath -w` gives it), without a trailing backslash unless it is a root.
   virtual RegistryStatus WorkingFolder(std::string& folder) = 0;
+  // Reads one value: Absent, and no problem, when the key or the value is not there.
+  virtual RegistryStatus Query(std::string_view /*key*/, std::string_view /*name*/,
+                               RegistryValue& /*value*/) {
+    return {RegistryProblem::Unavailable, {}};
+  }
+  // The values of one key (none when it is not there); its subkeys are not listed.
+  virtual RegistryStatus ListValues(std::string_view /*key*/, RegistryValues& /*values*/) {
+    return {RegistryProblem::Unavailable, {}};
+  }
   // Called from another thread when the program closes: a call under way ends soon.
   virtual void Cancel() {}
   // Where calls would go while the process `gamePid` is attached (0: no game). Only reads; safe
@@ -112,3 +145,40 @@ RegistryStatus WriteRegistryText(GameRegistry& registry, std::string_view path,
 // Deletes what the path names: the value of that name in the key above, and when no such value
 // could be deleted, the key named by the whole path.
 RegistryStatus DeleteRegistryPath(GameRegistry& registry, std::string_view path);
+
+// Puts a value back as it was: sets it, or deletes it when it was absent.
+RegistryStatus PutRegistryValue(GameRegistry& registry, std::string_view key, std::string_view name,
+                                const RegistryValue& value);
+
+// Passes every call on to another registry and keeps, for each change that went through, the
+// value before it (read just before) and after it, so that the action can be put back. A key
+// deleted whole is kept as each of its values going. Lives on the thread that makes the calls.
+class RecordingRegistry final : public GameRegistry {
+ public:
+  RecordingRegistry(GameRegistry& inner, std::vector<RegistryChange>& changes)
+      : inner_(inner), changes_(changes) {}
+
+  RegistryStatus Ready() override { return inner_.Ready(); }
+  RegistryStatus SetNumber(std::string_view key, std::string_view name, uint32_t value) override;
+  RegistryStatus SetText(std::string_view key, std::string_view name,
+                         std::string_view text) override;
+  RegistryStatus DeleteValue(std::string_view key, std::string_view name) override;
+  RegistryStatus DeleteKey(std::string_view key) override;
+  RegistryStatus WorkingFolder(std::string& folder) override { return inner_.WorkingFolder(folder); }
+  RegistryStatus Query(std::string_view key, std::string_view name, RegistryValue& value) override {
+    return inner_.Query(key, name, value);
+  }
+  RegistryStatus ListValues(std::string_view key, RegistryValues& values) override {
+    return inner_.ListValues(key, values);
+  }
+  void Cancel() override { inner_.Cancel(); }
+  RegistryTarget TargetFor(int32_t gamePid) const override { return inner_.TargetFor(gamePid); }
+  void UseTarget(const RegistryTarget& target) override { inner_.UseTarget(target); }
+
+ private:
+  RegistryStatus Change(std::string_view key, std::string_view name, const RegistryValue& after,
+                        const std::function<RegistryStatus()>& call);
+
+  GameRegistry& inner_;
+  std::vector<RegistryChange>& changes_;
+};

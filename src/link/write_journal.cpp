@@ -133,11 +133,13 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   const bool lock = origin != nullptr && origin->kind == OriginKind::Lock;
   const PlaceKey lockKey{lock ? origin->lockKey : 0, process, address, size};
 
-  // A lock writing its place again: only the count and the bytes written move on.
+  // A lock writing its place again: only the count and the bytes written move on, as long as
+  // the place is reached the same way (a new battle's records are other places).
+  std::vector<PointerStep> way = WayTo(pid, address, size);
   if (lock) {
     const auto known = lockPlaces_.find(lockKey);
     JournalEntry* entry = known != lockPlaces_.end() ? Find(known->second) : nullptr;
-    if (entry != nullptr && !entry->restored) {
+    if (entry != nullptr && !entry->restored && entry->places.front().way == way) {
       if (!backend_.Write(pid, address, data, size)) return false;
       entry->places.front().written.assign(bytes);
       ++entry->count;
@@ -168,7 +170,8 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
     const JournalEntry& last = entries_.back();
     if (!last.restored && last.process == process && last.origin() == *origin &&
         last.places.size() == 1 && last.places.front().address == address &&
-        last.places.front().written.size() == size) {
+        last.places.front().written.size() == size && last.places.front().way == way &&
+        Now() - last.lastTime <= kRetypeJoinMs) {
       target = last.id;
       place = 0;
       openAction_ = action;
@@ -191,6 +194,7 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   if (target == 0) {
     target = NewEntry(origin, process).id;
     if (lock) {
+      if (lockPlaces_.find(lockKey) == lockPlaces_.end()) lockIndex_.clear();
       lockPlaces_[lockKey] = target;
     } else if (action != 0) {
       openAction_ = action;
@@ -200,7 +204,7 @@ bool WriteJournal::Write(int32_t pid, uint32_t address, const void* data, size_t
   }
   JournalEntry& entry = *Find(target);
   if (place == SIZE_MAX) {
-    entry.places.push_back({address, std::move(before), std::string(bytes)});
+    entry.places.push_back({address, std::move(before), std::string(bytes), std::move(way)});
     ++kept_;
     place = entry.places.size() - 1;
     if (!lock && target == openEntry_) openPlaces_[PlaceId(address, size)] = place;
@@ -257,6 +261,60 @@ void WriteJournal::KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_
   }
 }
 
+void WriteJournal::NotePointer(int32_t pid, uint32_t address, uint32_t value) {
+  // Nothing is mapped in the lowest 64 KiB, and a word pointing into the code leads to no data.
+  if (value < 0x10000 || (value >= kCodeBegin && value < kCodeEnd)) return;
+  for (TrailStep& step : trail_) {
+    if (step.address == address && step.pid == pid) {
+      step.value = value;
+      return;
+    }
+  }
+  if (trail_.size() < kTrailSize) {
+    trail_.push_back({pid, address, value});
+    return;
+  }
+  trail_[trailNext_] = {pid, address, value};
+  trailNext_ = (trailNext_ + 1) % kTrailSize;
+}
+
+// The pointers a write at `address` was reached through: every word read lately that points
+// a little below it, and their own ways. A place of the code has none.
+std::vector<PointerStep> WriteJournal::WayTo(int32_t pid, uint32_t address, size_t size) const {
+  std::vector<PointerStep> way;
+  if (address >= kCodeBegin && address < kCodeEnd) return way;
+  constexpr int kDepth = 4;
+  constexpr size_t kMaxSteps = 16;
+  std::vector<uint32_t> targets{address};
+  for (int depth = 0; depth < kDepth && !targets.empty(); ++depth) {
+    std::vector<uint32_t> next;
+    for (const uint32_t target : targets) {
+      for (const TrailStep& step : trail_) {
+        if (step.pid != pid || step.value > target || target - step.value >= kPointerReach) {
+          continue;
+        }
+        // A word inside the place itself is the value written over, not a way to it.
+        if (depth == 0 && Overlap(step.address, 4, address, size)) continue;
+        const PointerStep found{step.address, step.value};
+        if (std::find(way.begin(), way.end(), found) != way.end()) continue;
+        if (way.size() == kMaxSteps) return way;
+        way.push_back(found);
+        next.push_back(step.address);
+      }
+    }
+    targets = std::move(next);
+  }
+  return way;
+}
+
+bool WriteJournal::WayHolds(int32_t pid, const std::vector<PointerStep>& way) {
+  for (const PointerStep& step : way) {
+    uint32_t now = 0;
+    if (!backend_.Read(pid, step.address, &now, sizeof now) || now != step.value) return false;
+  }
+  return true;
+}
+
 const JournalEntry* WriteJournal::entry(uint64_t id) const {
   return const_cast<WriteJournal*>(this)->Find(id);
 }
@@ -284,15 +342,28 @@ RestoreReport WriteJournal::Restore(std::span<const uint64_t> ids) {
 RestoreReport WriteJournal::RestoreAll() {
   RestoreReport report;
   const bool runs = StartTimeMatches(process_);
+  ByteRuns restored;
   // Every entry of a game process held in memory is newer than those of it only its file holds.
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) RestoreEntry(*it, runs, report);
-  RestoreFromFile(report);
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    RestoreEntry(*it, runs, report, &restored);
+  }
+  RestoreFromFile(report, restored);
   Flush();
   Changed();
   return report;
 }
 
-void WriteJournal::RestoreFromFile(RestoreReport& report) {
+uint64_t WriteJournal::entriesToRestore() const {
+  uint64_t count = 0;
+  for (const JournalEntry& entry : entries_) count += entry.process == process_ ? 1 : 0;
+  const auto part = parts_.find(KeyOf(process_));
+  if (part != parts_.end()) {
+    for (const journal_file::FileSpan& span : part->second.spans) count += span.entries;
+  }
+  return count;
+}
+
+void WriteJournal::RestoreFromFile(RestoreReport& report, ByteRuns& restored) {
   for (auto& [key, part] : parts_) {
     const GameProcess process{key.first, key.second};
     uint64_t entries = 0;
@@ -311,8 +382,9 @@ void WriteJournal::RestoreFromFile(RestoreReport& report) {
         JournalEntry entry;
         entry.process = process;
         entry.fileId = it->id;
+        entry.madeBy = Shared(it->origin);
         entry.places = std::move(it->places);
-        RestoreEntry(entry, true, report);
+        RestoreEntry(entry, true, report, &restored);
       }
       // The restore marks go out a span at a time.
       HandOver();
@@ -320,13 +392,29 @@ void WriteJournal::RestoreFromFile(RestoreReport& report) {
   }
 }
 
+void WriteJournal::IndexLockPlaces() {
+  lockIndex_.clear();
+  widestLockPlace_ = 0;
+  for (const auto& [key, id] : lockPlaces_) {
+    if (key.lockKey == 0) continue;
+    lockIndex_.push_back({key.address, key.size, key.lockKey});
+    widestLockPlace_ = std::max(widestLockPlace_, key.size);
+  }
+  std::sort(lockIndex_.begin(), lockIndex_.end(),
+            [](const LockPlace& a, const LockPlace& b) { return a.address < b.address; });
+}
+
 void WriteJournal::StopLocksWriting(const JournalPlace& place, RestoreReport& report) {
   if (!stopLock) return;
-  for (const auto& [key, index] : lockPlaces_) {
-    if (key.lockKey == 0 || !Overlap(key.address, key.size, place.address, place.written.size())) {
-      continue;
-    }
-    std::string name = stopLock(key.lockKey);
+  if (lockIndex_.empty() && !lockPlaces_.empty()) IndexLockPlaces();
+  // The lock places that can overlap the place start at most the widest lock place before it.
+  const uint32_t from = place.address - std::min<uint32_t>(place.address, widestLockPlace_);
+  auto it = std::lower_bound(lockIndex_.begin(), lockIndex_.end(), from,
+                             [](const LockPlace& l, uint32_t a) { return l.address < a; });
+  for (; it != lockIndex_.end() && it->address < uint64_t{place.address} + place.written.size();
+       ++it) {
+    if (!Overlap(it->address, it->size, place.address, place.written.size())) continue;
+    std::string name = stopLock(it->lockKey);
     if (!name.empty() && std::find(report.stoppedLocks.begin(), report.stoppedLocks.end(), name) ==
                              report.stoppedLocks.end()) {
       report.stoppedLocks.push_back(std::move(name));
@@ -334,40 +422,132 @@ void WriteJournal::StopLocksWriting(const JournalPlace& place, RestoreReport& re
   }
 }
 
-bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report) {
+namespace {
+
+bool AlreadyRestored(const std::map<uint32_t, uint64_t>& runs, uint32_t address) {
+  auto it = runs.upper_bound(address);
+  if (it == runs.begin()) return false;
+  --it;
+  return address < it->second;
+}
+
+void AddRun(std::map<uint32_t, uint64_t>& runs, uint32_t begin, uint64_t end) {
+  auto it = runs.upper_bound(begin);
+  if (it != runs.begin() && std::prev(it)->second >= begin) --it;
+  while (it != runs.end() && it->first <= end) {
+    begin = std::min(begin, it->first);
+    end = std::max(end, it->second);
+    it = runs.erase(it);
+  }
+  runs.emplace(begin, end);
+}
+
+}  // namespace
+
+void WriteJournal::NoteRegistryChanges(const WriteOrigin& origin, const RegistryTarget& target,
+                                       std::vector<RegistryChange> changes) {
+  if (changes.empty()) return;
+  JournalEntry& entry = entries_.emplace_back();
+  entry.id = nextId_++;
+  entry.firstTime = entry.lastTime = Now();
+  entry.madeBy = Shared(origin);
+  entry.process = process_;
+  entry.count = 1;
+  entry.registry = std::move(changes);
+  entry.registryTarget = target;
+  kept_ += journal_file::Weight(entry.registry.size());
+  Changed();
+}
+
+// The registry belongs to the prefix, not to one game process: it is put back whichever
+// process runs, in the prefix the action changed.
+bool WriteJournal::RestoreRegistry(JournalEntry& entry, RestoreReport& report) {
+  std::vector<RegistryChange> undo;
+  for (auto it = entry.registry.rbegin(); it != entry.registry.rend(); ++it) {
+    if (it->known) {
+      undo.push_back(*it);
+    } else {
+      ++report.neverRead;
+    }
+  }
+  const int values = static_cast<int>(undo.size());
+  if (!undo.empty() && !(restoreRegistry && restoreRegistry(entry.registryTarget, std::move(undo)))) {
+    report.failedWrites += values;
+    return false;
+  }
+  report.registryHanded += values;
+  entry.restored = true;
+  ++report.restored;
+  return true;
+}
+
+bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report,
+                                ByteRuns* all) {
+  if (!entry.registry.empty()) return RestoreRegistry(entry, report);
   if (!(entry.process == process_) || !processRuns) {
     ++report.refused;
     return false;
   }
   const int32_t pid = entry.process.pid;
   bool movedOn = false;
+  bool leftAlone = false;
+  bool failed = false;
   // Newest place first: an action that copies a block and then changes a field inside it
   // (the inventory takeover, then the counts) ends with the bytes before its first write.
   for (auto it = entry.places.rbegin(); it != entry.places.rend(); ++it) {
     const JournalPlace& place = *it;
     const size_t size = place.written.size();
-    if (place.before.size() != size) continue;  // its old bytes were never known
+    if (place.before.size() != size) {  // its old bytes were never known
+      ++report.neverRead;
+      continue;
+    }
+    // Memory reached through pointers that now lead elsewhere belongs to something else.
+    if (!WayHolds(pid, place.way)) {
+      leftAlone = true;
+      report.leftAlone.push_back({entry.origin().control, place.address});
+      continue;
+    }
     StopLocksWriting(place, report);
     std::string now(size, '\0');
     const bool read = backend_.Read(pid, place.address, now.data(), size);
-    // Only the bytes the entry changed go back, each run of them in one write.
+    // The bytes the entry changed go back, each run of them in one write; restoring everything,
+    // so do the bytes a newer entry's restore has put back, which this older entry saw first.
+    const auto goesBack = [&](size_t i) {
+      return place.before[i] != place.written[i] ||
+             (all != nullptr && AlreadyRestored(*all, place.address + static_cast<uint32_t>(i)));
+    };
     for (size_t i = 0; i < size;) {
-      if (place.before[i] == place.written[i]) {
+      if (!goesBack(i)) {
         ++i;
         continue;
       }
       size_t end = i;
-      while (end < size && place.before[end] != place.written[end]) {
-        movedOn = movedOn || !read || now[end] != place.written[end];
+      while (end < size && goesBack(end)) {
+        // A byte a newer entry's restore put back was last written by that entry, not this one.
+        const uint32_t at = place.address + static_cast<uint32_t>(end);
+        const bool newerOwns = all != nullptr && AlreadyRestored(*all, at);
+        if (!newerOwns && place.before[end] != place.written[end]) {
+          movedOn = movedOn || !read || now[end] != place.written[end];
+        }
         ++end;
       }
-      backend_.Write(pid, place.address + static_cast<uint32_t>(i), place.before.data() + i,
-                     end - i);
+      if (backend_.Write(pid, place.address + static_cast<uint32_t>(i), place.before.data() + i,
+                         end - i)) {
+        if (all != nullptr) {
+          AddRun(*all, place.address + static_cast<uint32_t>(i),
+                 uint64_t{place.address} + static_cast<uint32_t>(end));
+        }
+      } else {
+        failed = true;
+        ++report.failedWrites;
+      }
       i = end;
     }
   }
+  if (failed) return false;  // it stays to be restored again
   entry.restored = true;
   entry.movedOn = movedOn;
+  entry.leftAlone = leftAlone;
   ++report.restored;
   if (movedOn) ++report.movedOn;
   if (Persisted(entry)) journal_file::AppendRestored(pending_, entry.fileId, movedOn);
@@ -487,6 +667,10 @@ void WriteJournal::WriteCounts() {
 }
 
 void WriteJournal::Flush() {
+  if (writer_.isOpen() && writer_.failed() && !failureNoted_) {
+    failureNoted_ = true;
+    note_ = "修改记录文件无法写入（磁盘已满或文件夹已删除），此后的修改只记录在内存中";
+  }
   if (!writer_.isOpen()) {
     pending_.clear();
   } else {
@@ -545,6 +729,11 @@ void WriteJournal::Evict() {
   size_t weight = 0;
   Leave stop = Leave::Now;
   while (leaving + 1 < entries_.size() && kept_ - weight > keep_) {
+    // A registry action's entry stays in memory (no file holds it) and holds nothing up.
+    if (!entries_[leaving].registry.empty()) {
+      ++leaving;
+      continue;
+    }
     stop = Seal(entries_[leaving]);
     if (stop != Leave::Now) break;
     weight += journal_file::Weight(entries_[leaving].places.size());
@@ -554,14 +743,54 @@ void WriteJournal::Evict() {
   if (stop == Leave::Later && weight < keep_ / 8) leaving = 0;
   for (size_t i = 0; i < leaving; ++i) {
     const JournalEntry& entry = entries_[i];
+    if (!entry.registry.empty()) continue;
     journal_file::AddToSpans(parts_[KeyOf(entry.process)].spans, entry.fileId, entry.fileAt,
                              entry.fileEnd, journal_file::Weight(entry.places.size()), keep_);
     kept_ -= journal_file::Weight(entry.places.size());
   }
-  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(leaving));
+  const auto first = entries_.begin();
+  const auto last = first + static_cast<std::ptrdiff_t>(leaving);
+  entries_.erase(std::remove_if(first, last, [](const JournalEntry& e) { return e.registry.empty(); }),
+                 last);
+  if (stop != Leave::Now && !FileTakesEntries()) DropUnheld();
   // An entry no file holds is looked at again only once memory has grown by an eighth; the
   // writer is waited for at the next flush.
   evictAt_ = GrownByAnEighth(stop == Leave::Never ? std::max(keep_, kept_) : keep_);
+}
+
+bool WriteJournal::FileTakesEntries() const {
+  return writer_.isOpen() && !writer_.failed();
+}
+
+// With no file to hold them, the oldest entries go once memory holds several times what it
+// keeps: they can no longer be put back, and the page says how many went.
+void WriteJournal::DropUnheld() {
+  const size_t limit = keep_ > SIZE_MAX / kUnheldFactor ? SIZE_MAX : keep_ * kUnheldFactor;
+  if (kept_ <= limit) return;
+  size_t leaving = 0;
+  size_t weight = 0;
+  while (leaving + 1 < entries_.size() && kept_ - weight > keep_) {
+    const JournalEntry& entry = entries_[leaving];
+    if (entry.id == openEntry_) break;
+    weight += journal_file::Weight(std::max(entry.places.size(), entry.registry.size()));
+    ++leaving;
+  }
+  if (leaving == 0) return;
+  for (size_t i = 0; i < leaving; ++i) {
+    const JournalEntry& entry = entries_[i];
+    if (entry.origin().kind == OriginKind::Lock && !entry.places.empty()) {
+      const JournalPlace& place = entry.places.front();
+      const auto known = lockPlaces_.find(
+          {entry.origin().lockKey, entry.process, place.address, place.written.size()});
+      if (known != lockPlaces_.end() && known->second == entry.id) known->second = 0;
+    }
+    countsDirty_.erase(entry.id);
+  }
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(leaving));
+  kept_ -= weight;
+  dropped_ += leaving;
+  note_ = "修改记录无法写入文件，内存中只保留最新的修改：已丢弃最早的" + std::to_string(dropped_) +
+          "条，它们不能再恢复";
 }
 
 std::string WriteJournal::TakeNote() {

@@ -14,6 +14,7 @@
 #include "link/journal_file.h"
 #include "link/journal_writer.h"
 #include "link/memory_backend.h"
+#include "link/registry.h"
 #include "link/write_origin.h"
 
 // One change the editor made in the game: the places it wrote with the bytes before its first
@@ -38,6 +39,10 @@ struct JournalEntry {
   uint64_t fileId = 0;   // its number in its game process's file; 0 when no file holds it
   uint64_t fileAt = 0;   // where its first record starts in that file
   uint64_t fileEnd = 0;  // where its latest record ends (restore marks left aside)
+  // A registry action's changes, oldest first, and where they were made (such an entry has no
+  // places in the game's memory). Held in memory only.
+  std::vector<RegistryChange> registry;
+  RegistryTarget registryTarget;
 };
 
 // A place a restore did not touch because the pointers that led to it now lead elsewhere.
@@ -55,6 +60,7 @@ struct RestoreReport {
   int failedWrites = 0;  // places whose restore write failed: their entries stay unrestored
   int neverRead = 0;     // places whose old bytes were never read: nothing to put back
   std::vector<LeftAlonePlace> leftAlone;  // places no longer where they were, left alone
+  int registryHanded = 0;  // registry values handed over to be put back (they follow shortly)
   std::vector<std::string> stoppedLocks;  // running locks switched off first, by name
 };
 
@@ -88,6 +94,14 @@ class WriteJournal {
   bool Write(int32_t pid, uint32_t address, const void* data, size_t size);
   // A block an action read; its later writes inside the block take their old bytes from it.
   void NoteBlockRead(int32_t pid, uint32_t address, const void* data, size_t size);
+  // A word read from the game that may be a pointer: a later write near where it points is taken
+  // to be reached through it, and is restored only while the word still holds this value.
+  void NotePointer(int32_t pid, uint32_t address, uint32_t value);
+  // How far past the address a pointer holds a field of its record may lie.
+  static constexpr uint32_t kPointerReach = 0x10000;
+  // The game's code: no pointer leads to a place there, and no word pointing into it is a way.
+  static constexpr uint32_t kCodeBegin = 0x400000;
+  static constexpr uint32_t kCodeEnd = 0x600000;
 
   // The game process now attached (0 when none): files are picked up when it changes.
   void Attach(int32_t pid);
@@ -98,12 +112,30 @@ class WriteJournal {
   const JournalEntry* entry(uint64_t id) const;
 
   // Puts back the chosen entries, newest first; entries already restored are restored again.
+  // Each puts back only the bytes it changed.
   RestoreReport Restore(std::span<const uint64_t> ids);
-  // Puts back every entry, newest first, so that each place ends with its original bytes: those
-  // in memory, then those only the file holds, read back a span at a time.
+  // Puts back every entry, newest first, so that every byte any entry changed ends with the
+  // oldest bytes any entry recorded for it: those in memory, then those only the file holds,
+  // read back a span at a time. A place reached through pointers that no longer hold what they
+  // held is left alone (RestoreReport::leftAlone).
   RestoreReport RestoreAll();
+  // The entries RestoreAll would handle: those of the attached game process in memory and in
+  // its files.
+  uint64_t entriesToRestore() const;
   // Whether the game has changed a place of the entry since the entry wrote it (read now).
   bool MovedOn(const JournalEntry& entry);
+
+  // A control's writes to one place join its previous entry only this soon after it: typing
+  // "999" is one entry, the same box typed again a minute later is another.
+  static constexpr int64_t kRetypeJoinMs = 3'000;
+
+  // A registry action that went through: one entry of its changes, named by `origin`.
+  void NoteRegistryChanges(const WriteOrigin& origin, const RegistryTarget& target,
+                           std::vector<RegistryChange> changes);
+  // Puts registry values back in `target`: each change, in the order given, to its value before.
+  // Set by the program, which hands them to the registry's worker; false when it cannot.
+  std::function<bool(const RegistryTarget& target, std::vector<RegistryChange> undo)>
+      restoreRegistry;
 
   // Switches the lock off when it runs; returns its name when it did, else nothing.
   std::function<std::string(uint64_t lockKey)> stopLock;
@@ -129,9 +161,15 @@ class WriteJournal {
   // How much is held in memory at most, in entries plus their places (the newest entry is held
   // whatever it weighs); smaller in tests. Takes effect at the next flush and pick-up.
   static constexpr size_t kKeptInMemory = 20'000;
+  // With no file to take them, memory holds up to this many times as much before the oldest
+  // entries are dropped.
+  static constexpr size_t kUnheldFactor = 4;
   void KeepInMemory(size_t weight);
   // Entries that have left memory and are held only by files.
   uint64_t entriesInFilesOnly() const;
+  // Entries dropped from memory that no file held (the file could not be written), oldest
+  // first, to keep memory bounded; they can no longer be restored.
+  uint64_t entriesDropped() const { return dropped_; }
 
  private:
   struct PlaceKey {
@@ -148,6 +186,19 @@ class WriteJournal {
     int32_t pid;
     uint32_t address;
     std::string bytes;
+  };
+  struct TrailStep {
+    int32_t pid;
+    uint32_t address;
+    uint32_t value;
+  };
+  // The bytes a restore of everything has put back so far, as [begin, end) runs: an older
+  // entry's bytes go back there too, even where it did not change them itself.
+  using ByteRuns = std::map<uint32_t, uint64_t>;
+  struct LockPlace {
+    uint32_t address;
+    size_t size;
+    uint64_t lockKey;
   };
 
   int64_t Now() const;
@@ -166,8 +217,13 @@ class WriteJournal {
   std::shared_ptr<const WriteOrigin> Shared(const WriteOrigin& origin);
   bool BeforeFromBlocks(int32_t pid, uint32_t address, size_t size, std::string& before) const;
   void KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_view bytes);
-  bool RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report);
-  void RestoreFromFile(RestoreReport& report);
+  std::vector<PointerStep> WayTo(int32_t pid, uint32_t address, size_t size) const;
+  bool WayHolds(int32_t pid, const std::vector<PointerStep>& way);
+  bool RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report,
+                    ByteRuns* all = nullptr);
+  bool RestoreRegistry(JournalEntry& entry, RestoreReport& report);
+  void IndexLockPlaces();
+  void RestoreFromFile(RestoreReport& report, ByteRuns& restored);
   void StopLocksWriting(const JournalPlace& place, RestoreReport& report);
   JournalEntry* Find(uint64_t id);
   void OpenFile(const GameProcess& process);
@@ -182,6 +238,9 @@ class WriteJournal {
   enum class Leave { Now, Later, Never };
   Leave Seal(JournalEntry& entry);
   void Evict();
+  bool FileTakesEntries() const;
+  void DropUnheld();
+  bool failureNoted_ = false;
 
   MemoryBackend& backend_;
   Clock clock_;
@@ -203,6 +262,14 @@ class WriteJournal {
   // Lock entries by lock and place (their ids, 0 once the entry no longer takes ticks), for
   // coalescing and for the locks a restore must stop.
   std::unordered_map<PlaceKey, uint64_t, PlaceKeyHash> lockPlaces_;
+  std::vector<LockPlace> lockIndex_;  // lockPlaces_ by address, built once per restore
+  size_t widestLockPlace_ = 0;
+
+  // The latest words that may be pointers, by where they were read (a ring).
+  static constexpr size_t kTrailSize = 256;
+  std::vector<TrailStep> trail_;
+  size_t trailNext_ = 0;
+  uint64_t dropped_ = 0;
 
   // The file of the process attached now.
   std::string folder_;

@@ -79,6 +79,11 @@ bool FakeGameMemory::Write(int32_t, uint32_t address, const void* data, size_t s
   uint32_t offset;
   std::string* region = gone_ || refused_ ? nullptr : Find(address, size, &offset);
   if (!region) return false;
+  for (const auto& [base, length] : unwritable_) {
+    if (uint64_t{address} < uint64_t{base} + length && uint64_t{base} < uint64_t{address} + size) {
+      return false;
+    }
+  }
   std::memcpy(region->data() + offset, data, size);
   writes_.push_back({address, std::string(static_cast<const char*>(data), size)});
   return true;

@@ -27,6 +27,8 @@ class FakeGameMemory final : public MemoryBackend {
   // Reads touching [base, base + size) fail from now on while writes there still land: a value
   // the editor could not read at the moment it needed it.
   void RefuseReads(uint32_t base, uint32_t size) { unreadable_.push_back({base, size}); }
+  // Writes touching [base, base + size) fail from now on (a page the game made read-only).
+  void RefuseWrites(uint32_t base, uint32_t size) { unwritable_.push_back({base, size}); }
   // The start time the process reports; a game restarted under the same pid reports another.
   // Nothing while the game is gone.
   void SetStartTime(uint64_t startTime) { startTime_ = startTime; }
@@ -63,7 +65,8 @@ class FakeGameMemory final : public MemoryBackend {
   std::vector<WriteRecord> writes_;
   int reads_ = 0;
   uint64_t bytes_read_ = 0;
-  std::vector<std::pair<uint32_t, uint32_t>> unreadable_;  // base, size
+  std::vector<std::pair<uint32_t, uint32_t>> unreadable_;
+  std::vector<std::pair<uint32_t, uint32_t>> unwritable_;  // base, size
   bool gone_ = false;
   bool refused_ = false;
   uint64_t startTime_ = 1;

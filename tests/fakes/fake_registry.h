@@ -71,6 +71,21 @@ class FakeRegistry final : public GameRegistry {
     folder = workingFolder;
     return {};
   }
+  // Reads are not logged: `calls` lists what changed the registry.
+  RegistryStatus Query(std::string_view key, std::string_view name, RegistryValue& value) override {
+    if (!ready.ok()) return ready;
+    const std::optional<Value> found = ValueAt(std::string(key) + "\\" + std::string(name));
+    value = found ? Of(*found) : RegistryValue{};
+    return {};
+  }
+  RegistryStatus ListValues(std::string_view key, RegistryValues& values) override {
+    if (!ready.ok()) return ready;
+    values.clear();
+    const auto found = keys_.find(Lower(key));
+    if (found == keys_.end()) return {};
+    for (const auto& [lower, value] : found->second.values) values.emplace_back(value.name, Of(value));
+    return {};
+  }
   void Cancel() override { cancelled = true; }
   RegistryTarget TargetFor(int32_t gamePid) const override {
     return targetFor ? targetFor(gamePid) : RegistryTarget{};
@@ -116,6 +131,10 @@ class FakeRegistry final : public GameRegistry {
     std::map<std::string, Value> values;  // by lower-case name
   };
 
+  static RegistryValue Of(const Value& v) {
+    return v.isNumber ? RegistryValue{RegistryValue::Kind::Number, v.number, {}}
+                      : RegistryValue{RegistryValue::Kind::Text, 0, v.text};
+  }
   static std::string Lower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),

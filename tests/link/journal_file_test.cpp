@@ -246,10 +246,10 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
            Case{"after a restart", true, true, false, false},
            Case{"after a restart with a torn tail", true, true, true, false},
            Case{"for another game process", true, false, false, true},
-           Case{"without a folder everything stays in memory", false, false, false, false},
+           Case{"without a folder memory keeps the newest entries", false, false, false, false},
            Case{"with the file removed since", true, false, false, false, true},
-           Case{"when no file can be written everything stays in memory", true, false, false, false,
-                false, true},
+           Case{"when no file can be written memory keeps the newest entries", true, false, false,
+                false, false, true},
        }) {
     SCOPED_TRACE(c.what);
     TempFolder files;
@@ -266,7 +266,12 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
       EXPECT_GT(first->journal.entriesInFilesOnly(), 0u);
       EXPECT_LE(WeightHeld(first->journal), kKeep + kKeep / 8 + 2);
     } else {
+      // Nothing could restore the oldest entries once they left memory; they are dropped and
+      // counted rather than held without bound.
       EXPECT_EQ(first->journal.entriesInFilesOnly(), 0u);
+      EXPECT_GT(first->journal.entriesDropped(), 0u);
+      EXPECT_LE(WeightHeld(first->journal), WriteJournal::kUnheldFactor * kKeep + kKeep / 2);
+      EXPECT_NE(first->journal.TakeNote().find("已丢弃最早的"), std::string::npos);
     }
     const uint64_t tornAt = first->journal.entries().back().fileAt + 5;
 
@@ -310,6 +315,12 @@ TEST_F(BoundedJournalTest, RestoringEverythingReachesTheEntriesOnlyTheFileHolds)
     }
     EXPECT_EQ(report.refused, 0);
     EXPECT_EQ(report.unreadable, 0);
+    if (!c.folder || c.unwritable) {
+      EXPECT_EQ(report.restored, static_cast<int>(written));
+      EXPECT_EQ(fake.Peek32(kLast), 7);
+      EXPECT_EQ(fake.Peek32(kTwice), 2) << "its first change was dropped";
+      continue;
+    }
     EXPECT_EQ(report.restored, static_cast<int>(written - (c.tornLast ? 1 : 0)));
     for (const auto& [address, value] : Originals()) {
       const bool torn = c.tornLast && address == kLast;

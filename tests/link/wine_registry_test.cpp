@@ -64,6 +64,16 @@ TEST_F(WineRegistryTest, TextsAndNumbersAreStoredAsGiven) {
   EXPECT_EQ(Query("MOVIE_A", &type), "0xffffffff");
   EXPECT_EQ(type, "REG_DWORD");
   EXPECT_EQ(Query("MOVIE_B"), "0xfffff");
+  // Read back through the registry's own query, as the journal reads a value before changing it.
+  RegistryValue value;
+  ASSERT_TRUE(registry.Query(kKey, "cdriver", value).ok());
+  EXPECT_EQ(value, (RegistryValue{RegistryValue::Kind::Text, 0, folder}));
+  ASSERT_TRUE(registry.Query(kKey, "MOVIE_A", value).ok());
+  EXPECT_EQ(value, (RegistryValue{RegistryValue::Kind::Number, 0xFFFFFFFFu, {}}));
+  ASSERT_TRUE(registry.Query(kKey, "NoSuchValue", value).ok());
+  EXPECT_EQ(value.kind, RegistryValue::Kind::Absent);
+  ASSERT_TRUE(registry.Query("SOFTWARE\\NoSuchKey", "x", value).ok());
+  EXPECT_EQ(value.kind, RegistryValue::Kind::Absent);
   // The 64-bit view, where a 64-bit program would look, has no such key.
   EXPECT_NE(prefix->Wine({"reg", "query", kRoot64, "/reg:64"}).exitCode, 0);
   EXPECT_NE(prefix->Wine({"reg", "query", kRoot64}).exitCode, 0);
@@ -161,6 +171,28 @@ TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
   game.UseTarget({RegistryTarget::Origin::Game, (empty / "gone").string(), ""});
   EXPECT_EQ(game.Ready().problem, RegistryProblem::NoPrefix);
   fs::remove_all(empty);
+}
+
+TEST(WineRegQueryParseTest, TheKeysOwnValuesAreReadFromTheListing) {
+  const std::string listing =
+      "HKEY_LOCAL_MACHINE\\Software\\orvane\\vtr3\r\n"
+      "    (Default)    REG_SZ    \r\n"
+      "    CDriver    REG_SZ    Z:\\games\\a b\\\r\n"
+      "    MOVIE_A    REG_DWORD    0xffffffff\r\n"
+      "    Odd    REG_DWORD    twelve\r\n"
+      "    Blob    REG_BINARY    0102\r\n"
+      "\r\n"
+      "HKEY_LOCAL_MACHINE\\Software\\orvane\\vtr3\\sub\r\n"
+      "    Inner    REG_DWORD    0x1\r\n";
+  const RegistryValues values =
+      wine_reg_arguments::ParseQueryValues(listing, "SOFTWARE\\orvane\\vtr3");
+  const RegistryValues expected = {
+      {"", {RegistryValue::Kind::Text, 0, ""}},
+      {"CDriver", {RegistryValue::Kind::Text, 0, "Z:\\games\\a b\\"}},
+      {"MOVIE_A", {RegistryValue::Kind::Number, 0xFFFFFFFFu, {}}},
+  };
+  EXPECT_EQ(values, expected);
+  EXPECT_TRUE(wine_reg_arguments::ParseQueryValues("", "SOFTWARE\\x").empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fake_game_memory.h"
+#include "fake_registry.h"
 #include "link/process_memory.h"
 
 namespace {
@@ -269,6 +270,209 @@ TEST_F(WriteJournalTest, AFailedWriteIsNotJournaled) {
   OriginScope scope(Control("精"));
   EXPECT_EQ(memory.WriteInt32(kGame, 0x100, 5), 0);
   EXPECT_TRUE(journal.entries().empty());
+}
+
+// The battle locks reach their places through the game's pointers: the fixed game context
+// pointer leads to the context block, whose word at +0x10 leads to the battle data holding the
+// combatant records.
+class PointerWayTest : public WriteJournalTest {
+ protected:
+  static constexpr uint32_t kContextPointer = 0x00DBA014;
+  static constexpr uint32_t kContext = 0x01000000;
+  static constexpr uint32_t kBattleData = 0x02000000;
+  static constexpr uint32_t kCombatantHp = kBattleData + 0x24C + 0x10;
+
+  PointerWayTest() {
+    fake.Map(0x00DBA000, 0x100);
+    fake.Map(kContext, 0x100);
+    fake.Map(kBattleData, 0x1000);
+    fake.Poke32(kContextPointer, static_cast<int32_t>(kContext));
+    fake.Poke32(kContext + 0x10, static_cast<int32_t>(kBattleData));
+    fake.Poke32(kCombatantHp, 35);
+  }
+  // One tick of the HP lock, following the pointers as the battle page does.
+  void LockTick(int32_t hp) {
+    OriginScope scope(Lock("生命锁定", 7));
+    const auto context = static_cast<uint32_t>(memory.ReadInt32(kGame, kContextPointer));
+    const auto battle = static_cast<uint32_t>(memory.ReadInt32(kGame, context + 0x10));
+    memory.WriteInt32(kGame, battle + 0x24C + 0x10, hp);
+  }
+};
+
+TEST_F(PointerWayTest, APlaceIsRestoredOnlyWhileEveryPointerOnItsWayHoldsWhatItHeld) {
+  struct Case {
+    const char* what;
+    uint32_t contextAfter;  // what the fixed pointer holds at the restore
+    uint32_t battleAfter;   // what the context's battle data pointer holds then
+    bool restored;
+  };
+  for (const Case& c : {
+           Case{"the battle still runs", kContext, kBattleData, true},
+           Case{"the battle ended and its memory went to something else", kContext, 0, false},
+           Case{"a new battle has its records elsewhere", kContext, kBattleData + 0x8000, false},
+           Case{"the game context itself was made anew", kContext + 0x40, kBattleData, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    WriteJournal journal(fake);
+    journal.Attach(kGame);
+    ProcessMemory memory(fake, &journal);
+    this->memory.setJournal(&journal);
+    fake.Poke32(kContextPointer, static_cast<int32_t>(kContext));
+    fake.Poke32(kContext + 0x10, static_cast<int32_t>(kBattleData));
+    fake.Poke32(kCombatantHp, 35);
+    fake.Poke32(kSpirit, 120);
+    LockTick(9999);
+    LockTick(9999);
+    {
+      OriginScope scope(Control("精"));
+      memory.WriteInt32(kGame, kSpirit, 999);
+    }
+    ASSERT_EQ(journal.entries().size(), 2u);
+    EXPECT_FALSE(journal.entries()[0].places[0].way.empty());
+    EXPECT_TRUE(journal.entries()[1].places[0].way.empty()) << "fixed data needs no way";
+
+    // The game moves on; whatever now lies where the combatant was is its own.
+    fake.Poke32(kContextPointer, static_cast<int32_t>(c.contextAfter));
+    fake.Poke32(kContext + 0x40 + 0x10, static_cast<int32_t>(kBattleData));
+    fake.Poke32(kContext + 0x10, static_cast<int32_t>(c.battleAfter));
+    if (!c.restored) fake.Poke32(kCombatantHp, 0x5A5A5A5A);
+    fake.Poke32(kSpirit, 998);  // and spends some spirit
+
+    const RestoreReport report = journal.RestoreAll();
+    EXPECT_EQ(fake.Peek32(kSpirit), 120) << "a fixed place is always restored";
+    EXPECT_TRUE(journal.entries()[1].movedOn);
+    if (c.restored) {
+      EXPECT_EQ(fake.Peek32(kCombatantHp), 35);
+      EXPECT_TRUE(report.leftAlone.empty());
+    } else {
+      EXPECT_EQ(fake.Peek32(kCombatantHp), 0x5A5A5A5A) << "memory the game reused is untouched";
+      ASSERT_EQ(report.leftAlone.size(), 1u);
+      EXPECT_EQ(report.leftAlone[0].control, "生命锁定");
+      EXPECT_EQ(report.leftAlone[0].address, kCombatantHp);
+      EXPECT_TRUE(journal.entries()[0].leftAlone);
+    }
+    this->memory.setJournal(&this->journal);
+  }
+}
+
+TEST_F(PointerWayTest, ALockWritingThroughOtherPointersStartsANewEntry) {
+  LockTick(9999);
+  // The game context is made anew and its battle data happen to lie where the old ones did:
+  // the same address, reached another way, is another place.
+  fake.Poke32(kContextPointer, static_cast<int32_t>(kContext + 0x40));
+  fake.Poke32(kContext + 0x50, static_cast<int32_t>(kBattleData));
+  LockTick(9999);
+  LockTick(9999);
+  ASSERT_EQ(journal.entries().size(), 2u);
+  EXPECT_EQ(journal.entries()[1].count, 2u);
+}
+
+// HP 120; the lock holds it at its maximum 70000; the player types 999; the maximum drops to
+// 300 and the lock writes that. Byte 2 is 00 in both of the lock's values, but the typed entry
+// changed it: restoring everything must still end at 120.
+TEST_F(WriteJournalTest, RestoringEverythingEndsAtTheOldestBytesOfOverlappingEntries) {
+  fake.Poke32(kHp, 120);
+  const auto lockTick = [&](int32_t hp) {
+    OriginScope scope(Lock("生命锁定", 7));
+    memory.WriteInt32(kGame, kHp, hp);
+  };
+  lockTick(70000);
+  {
+    OriginScope scope(Control("生命"));
+    memory.WriteInt32(kGame, kHp, 999);
+  }
+  lockTick(300);
+  ASSERT_EQ(journal.entries().size(), 2u);
+  journal.RestoreAll();
+  EXPECT_EQ(fake.Peek32(kHp), 120);
+}
+
+TEST_F(WriteJournalTest, FailuresOfARestoreAreReportedNotCounted) {
+  fake.Poke32(kSpirit, 120);
+  fake.Poke32(kHp, 40);
+  // Bytes that could not be read before the write have nothing to go back to.
+  fake.RefuseReads(kHp, 4);
+  {
+    OriginScope scope(Control("生命"));
+    memory.WriteInt32(kGame, kHp, 500);
+  }
+  {
+    OriginScope scope(Control("精"));
+    memory.WriteInt32(kGame, kSpirit, 999);
+  }
+  fake.RefuseWrites(kSpirit, 4);
+  const RestoreReport report = journal.RestoreAll();
+  EXPECT_EQ(report.failedWrites, 1);
+  EXPECT_EQ(report.neverRead, 1);
+  EXPECT_FALSE(journal.entries()[1].restored) << "a failed write leaves it to be restored";
+  EXPECT_EQ(fake.Peek32(kSpirit), 999);
+}
+
+TEST_F(WriteJournalTest, RetypingABoxJoinsItsEntryOnlyWithinAFewSeconds) {
+  int64_t now = 1'000'000;
+  WriteJournal timed(fake, [&now] { return now; });
+  timed.Attach(kGame);
+  ProcessMemory typed(fake, &timed);
+  fake.Poke32(kSpirit, 120);
+  const auto type = [&](int32_t value) {
+    OriginScope scope(Control("精"));
+    typed.WriteInt32(kGame, kSpirit, value);
+  };
+  type(9);
+  now += 500;
+  type(99);
+  now += WriteJournal::kRetypeJoinMs + 1;
+  fake.Poke32(kSpirit, 50);  // the game's own change in between
+  type(5);
+  ASSERT_EQ(timed.entries().size(), 2u);
+  EXPECT_EQ(timed.entries()[0].count, 2u);
+  EXPECT_EQ(timed.entries()[1].places[0].before, Bytes32(50));
+}
+
+// The registry switches change values in the game's prefix: the journal keeps what each value
+// was and puts it back through the registry, to its old value or to its absence.
+TEST_F(WriteJournalTest, RegistryChangesArePutBackToTheirOldValuesOrToAbsent) {
+  FakeRegistry registry;
+  const std::string movies = "SOFTWARE\\orvane\\VTR3_MOVIE";
+  const std::string game = "SOFTWARE\\orvane\\vtr3";
+  registry.SetNumber(movies, "MOVIE_A", 5);
+  registry.SetText(game, "CDriver", "D:\\old\\");
+  registry.SetNumber(game, "Saves", 3);
+  std::vector<RegistryChange> changes;
+  RecordingRegistry recording(registry, changes);
+  WriteRegistryNumber(recording, movies + "\\MOVIE_A", 0xFFFFFFFF);
+  WriteRegistryNumber(recording, movies + "\\MOVIE_B", 0xFFFFF);  // not there before
+  WriteRegistryNumber(recording, movies + "\\MOVIE_A", 0xFFFFFFFF);  // no change: not kept
+  ASSERT_TRUE(recording.DeleteKey(game).ok());
+  ASSERT_EQ(changes.size(), 4u);
+
+  std::vector<RegistryTarget> targets;
+  journal.restoreRegistry = [&](const RegistryTarget& target, std::vector<RegistryChange> undo) {
+    targets.push_back(target);
+    for (const RegistryChange& change : undo) {
+      PutRegistryValue(registry, change.key, change.name, change.before);
+    }
+    return true;
+  };
+  const RegistryTarget prefix{RegistryTarget::Origin::Game, "/games/pfx", "wine"};
+  journal.NoteRegistryChanges({OriginKind::Control, "杂项修改", "动画全开", 0}, prefix, changes);
+  ASSERT_EQ(journal.entries().size(), 1u);
+  const RestoreReport report = journal.RestoreAll();
+  EXPECT_EQ(report.restored, 1);
+  EXPECT_EQ(report.registryHanded, 4);
+  EXPECT_EQ(targets, std::vector<RegistryTarget>{prefix});
+  ASSERT_TRUE(registry.ValueAt(movies + "\\MOVIE_A"));
+  EXPECT_EQ(registry.ValueAt(movies + "\\MOVIE_A")->number, 5u);
+  EXPECT_FALSE(registry.ValueAt(movies + "\\MOVIE_B")) << "absent before, absent again";
+  ASSERT_TRUE(registry.ValueAt(game + "\\CDriver"));
+  EXPECT_EQ(registry.ValueAt(game + "\\CDriver")->text, "D:\\old\\");
+  EXPECT_EQ(registry.ValueAt(game + "\\Saves")->number, 3u);
+
+  // With nothing to hand them to, the values are counted as failures, not as restored.
+  journal.restoreRegistry = {};
+  const uint64_t ids[] = {journal.entries()[0].id};
+  const RestoreReport again = journal.Restore(ids);
+  EXPECT_EQ(again.failedWrites, 4);
 }
 
 }  // namespace

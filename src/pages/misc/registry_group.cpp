@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "link/prompt_sounds.h"
 #include "link/registry_worker.h"
+#include "link/write_journal.h"
 #include "pages/misc/registry_rules.h"
+#include "shell/write_origins.h"
 
 namespace {
 
@@ -173,12 +176,49 @@ void RegistryGroup::click(RegistryButton button) {
   status_->setText(kRegistryBusyText);
   // Where the game is now, not where it was a second ago.
   const RegistryTarget target = showTarget();
+  // The changes are recorded on the worker's thread and handed to the journal on this one.
+  auto changes = std::make_shared<std::vector<RegistryChange>>();
   worker_->Submit(
-      [job = JobOf(button), target](GameRegistry& registry) {
+      [job = JobOf(button), target, changes](GameRegistry& registry) {
         registry.UseTarget(target);
-        return job(registry);
+        RecordingRegistry recording(registry, *changes);
+        return job(recording);
       },
-      [this, target](const RegistryStatus& status) { finish(status, target); });
+      [this, target, changes, origin = ControlOrigin(buttons_[static_cast<size_t>(button)])](
+          const RegistryStatus& status) {
+        if (journal_ != nullptr) journal_->NoteRegistryChanges(origin, target, std::move(*changes));
+        finish(status, target);
+      });
+}
+
+void RegistryGroup::journalTo(WriteJournal& journal) {
+  journal_ = &journal;
+  journal.restoreRegistry = [this](const RegistryTarget& target, std::vector<RegistryChange> undo) {
+    putBack(target, std::move(undo));
+    return true;
+  };
+}
+
+void RegistryGroup::putBack(const RegistryTarget& target, std::vector<RegistryChange> undo) {
+  for (QPushButton* each : buttons_) each->setEnabled(false);
+  status_->setText(kRegistryBusyText);
+  worker_->Submit(
+      [target, undo = std::move(undo)](GameRegistry& registry) {
+        registry.UseTarget(target);
+        RegistryStatus first;
+        for (const RegistryChange& change : undo) {
+          const RegistryStatus put = PutRegistryValue(registry, change.key, change.name, change.before);
+          if (first.ok() && !put.ok()) first = put;
+          if (put.problem == RegistryProblem::Cancelled) break;
+        }
+        return first;
+      },
+      [this, target](const RegistryStatus& status) {
+        for (QPushButton* each : buttons_) each->setEnabled(true);
+        status_->setText(status.ok() ? QStringLiteral("注册表已恢复")
+                                     : RegistryStatusText(status, target));
+        status_->setToolTip(Local(target.prefix));
+      });
 }
 
 void RegistryGroup::finish(const RegistryStatus& status, const RegistryTarget& target) {

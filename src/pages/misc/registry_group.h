@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RegistryWorker;
+class WriteJournal;
 
 // The six buttons of "注册表恢复删除".
 enum class RegistryButton { Restore, Delete, MoviesOn, MoviesOff, MiniGamesOn, MiniGamesOff };
@@ -50,6 +51,12 @@ class RegistryGroup : public QGroupBox {
   // Follows the attached game (its process, 0 while none is attached): the prefix shown and
   // changed is then the game's own.
   void followGame(std::function<int32_t()> gamePid);
+  // Keeps every change the buttons make in the journal (the values before), and lets the
+  // journal put them back through this group's worker.
+  void journalTo(WriteJournal& journal);
+  // Puts values back in `target` (each change to its value before, in the order given), after
+  // whatever the worker has under way; the status line says how it went.
+  void putBack(const RegistryTarget& target, std::vector<RegistryChange> undo);
 
  private:
   void finish(const RegistryStatus& status, const RegistryTarget& target);
@@ -57,6 +64,7 @@ class RegistryGroup : public QGroupBox {
   RegistryTarget showTarget();
 
   GameRegistry& registry_;
+  WriteJournal* journal_ = nullptr;
   PromptSounds& sounds_;
   std::function<int32_t()> gamePid_;
   int32_t shownPid_ = -1;

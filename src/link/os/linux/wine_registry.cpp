@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +142,52 @@ std::vector<std::string> DeleteKey(std::string_view key) {
 
 std::vector<std::string> QueryKey(std::string_view key) {
   return {"reg", "query", Key(key), kGameView};
+}
+
+RegistryValues ParseQueryValues(std::string_view output, std::string_view key) {
+  const std::string own = Lower("HKEY_LOCAL_MACHINE\\" + std::string(key));
+  RegistryValues values;
+  bool inKey = false;
+  size_t start = 0;
+  while (start < output.size()) {
+    const size_t end = std::min(output.find('\n', start), output.size());
+    std::string_view line = output.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    if (line.front() != ' ') {
+      inKey = Lower(std::string(line)) == own;
+      continue;
+    }
+    if (!inKey) continue;
+    // "    NAME    TYPE    DATA": fields apart by four blanks; DATA may be missing (empty text).
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+    const size_t nameEnd = line.find("    ");
+    if (nameEnd == std::string_view::npos) continue;
+    std::string name(line.substr(0, nameEnd));
+    std::string_view rest = line.substr(nameEnd);
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    const size_t typeEnd = std::min(rest.find("    "), rest.size());
+    const std::string_view type = rest.substr(0, typeEnd);
+    std::string_view data = rest.substr(typeEnd);
+    data.remove_prefix(std::min(data.find_first_not_of(' '), data.size()));
+    if (name == "(Default)") name.clear();
+    RegistryValue value;
+    if (type == "REG_DWORD") {
+      if (data.substr(0, 2) != "0x") continue;
+      uint32_t number = 0;
+      const auto [at, error] =
+          std::from_chars(data.data() + 2, data.data() + data.size(), number, 16);
+      if (error != std::errc() || at != data.data() + data.size()) continue;
+      value = {RegistryValue::Kind::Number, number, {}};
+    } else if (type == "REG_SZ" || type == "REG_EXPAND_SZ") {
+      value = {RegistryValue::Kind::Text, 0, std::string(data)};
+    } else {
+      continue;
+    }
+    values.emplace_back(std::move(name), std::move(value));
+  }
+  return values;
 }
 
 }  // namespace wine_reg_arguments
@@ -312,5 +360,26 @@ RegistryStatus WineRegistry::WorkingFolder(std::string& folder) {
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   if (text.empty()) return {RegistryProblem::NoWorkingFolder, cwd};
   folder = std::move(text);
+  return {};
+}
+
+RegistryStatus WineRegistry::ListValues(std::string_view key, RegistryValues& values) {
+  values.clear();
+  const Outcome listing = Run(A::QueryKey(key), RegistryProblem::Missing);
+  // No such key: nothing to list.
+  if (listing.status.problem == RegistryProblem::Missing) return {};
+  if (!listing.status.ok()) return listing.status;
+  values = A::ParseQueryValues(listing.output, key);
+  return {};
+}
+
+RegistryStatus WineRegistry::Query(std::string_view key, std::string_view name,
+                                   RegistryValue& value) {
+  RegistryValues values;
+  if (RegistryStatus listed = ListValues(key, values); !listed.ok()) return listed;
+  value = {};
+  for (auto& [each, found] : values) {
+    if (Lower(each) == Lower(std::string(name))) value = std::move(found);
+  }
   return {};
 }

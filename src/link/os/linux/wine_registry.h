@@ -30,6 +30,10 @@ std::vector<std::string> SetText(std::string_view key, std::string_view name,
 std::vector<std::string> DeleteValue(std::string_view key, std::string_view name);
 std::vector<std::string> DeleteKey(std::string_view key);
 std::vector<std::string> QueryKey(std::string_view key);
+// The values of `key` itself in the output of `reg query` on it (lines "    NAME    TYPE    DATA"
+// below the key's own line): numbers (REG_DWORD) and texts (REG_SZ, REG_EXPAND_SZ); the unnamed
+// value is listed under an empty name.
+RegistryValues ParseQueryValues(std::string_view output, std::string_view key);
 }  // namespace wine_reg_arguments
 
 class WineRegistry final : public GameRegistry {
@@ -46,6 +50,8 @@ class WineRegistry final : public GameRegistry {
   RegistryStatus DeleteValue(std::string_view key, std::string_view name) override;
   RegistryStatus DeleteKey(std::string_view key) override;
   RegistryStatus WorkingFolder(std::string& folder) override;
+  RegistryStatus Query(std::string_view key, std::string_view name, RegistryValue& value) override;
+  RegistryStatus ListValues(std::string_view key, RegistryValues& values) override;
   void Cancel() override { cancelled_ = true; }
   RegistryTarget TargetFor(int32_t gamePid) const override;
   void UseTarget(const RegistryTarget& target) override;

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "link/os/windows/windows_text.h"
 
@@ -53,7 +55,70 @@ RegistryStatus SetValue(std::string_view key, std::string_view name, DWORD type,
                                  static_cast<const BYTE*>(data), static_cast<DWORD>(size)));
 }
 
+// A value's data as the registry gave it: a number or a text; other kinds are not ours.
+bool ValueOf(DWORD type, const std::vector<BYTE>& data, DWORD size, RegistryValue& value) {
+  if (type == REG_DWORD && size >= sizeof(DWORD)) {
+    DWORD number = 0;
+    std::memcpy(&number, data.data(), sizeof number);
+    value = {RegistryValue::Kind::Number, number, {}};
+    return true;
+  }
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    value = {RegistryValue::Kind::Text, 0, Utf8FromWide(text)};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+RegistryStatus WindowsRegistry::ListValues(std::string_view key, RegistryValues& values) {
+  values.clear();
+  Key opened;
+  const RegistryStatus found = StatusOf(RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(),
+                                                      0, KEY_QUERY_VALUE | kView, opened.out()));
+  if (found.problem == RegistryProblem::Missing) return {};
+  if (!found.ok()) return found;
+  std::vector<wchar_t> name(16384);
+  std::vector<BYTE> data(1 << 16);
+  for (DWORD index = 0;; ++index) {
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    DWORD size = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    const LONG code = RegEnumValueW(opened.get(), index, name.data(), &nameLength, nullptr, &type,
+                                    data.data(), &size);
+    if (code == ERROR_NO_MORE_ITEMS) return {};
+    if (code == ERROR_MORE_DATA) continue;  // far longer than any value of the game
+    if (code != ERROR_SUCCESS) return StatusOf(code);
+    RegistryValue value;
+    if (ValueOf(type, data, size, value)) {
+      values.emplace_back(Utf8FromWide(std::wstring_view(name.data(), nameLength)),
+                          std::move(value));
+    }
+  }
+}
+
+RegistryStatus WindowsRegistry::Query(std::string_view key, std::string_view name,
+                                      RegistryValue& value) {
+  value = {};
+  Key opened;
+  const RegistryStatus found = StatusOf(RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(),
+                                                      0, KEY_QUERY_VALUE | kView, opened.out()));
+  if (found.problem == RegistryProblem::Missing) return {};
+  if (!found.ok()) return found;
+  std::vector<BYTE> data(1 << 16);
+  DWORD size = static_cast<DWORD>(data.size());
+  DWORD type = 0;
+  const LONG code = RegQueryValueExW(opened.get(), WideFromUtf8(name).c_str(), nullptr, &type,
+                                     data.data(), &size);
+  if (code == ERROR_FILE_NOT_FOUND) return {};
+  if (code != ERROR_SUCCESS) return StatusOf(code);
+  ValueOf(type, data, size, value);
+  return {};
+}
 
 RegistryStatus WindowsRegistry::Ready() {
   Key software;

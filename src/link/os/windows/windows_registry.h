@@ -16,4 +16,6 @@ class WindowsRegistry final : public GameRegistry {
   RegistryStatus DeleteValue(std::string_view key, std::string_view name) override;
   RegistryStatus DeleteKey(std::string_view key) override;
   RegistryStatus WorkingFolder(std::string& folder) override;
+  RegistryStatus Query(std::string_view key, std::string_view name, RegistryValue& value) override;
+  RegistryStatus ListValues(std::string_view key, RegistryValues& values) override;
 };
