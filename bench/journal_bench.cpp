@@ -229,6 +229,10 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
         WriteJournal again(game);
         again.SetFolder(folder);
         again.Attach(4242);
+        // What the window thread waits for: attaching starts the read on a thread of its own.
+        state.counters["attach_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        again.WaitForFile();
         state.counters["pick_up_s"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["picked_up_entries"] = static_cast<double>(again.entries().size());

@@ -1,5 +1,6 @@
 #include "link/journal_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +31,7 @@ bool JournalWriter::Open(const std::string& path, const std::string& header) {
   const uint64_t length = std::filesystem::file_size(path, error);
   std::lock_guard lock(mutex_);
   file_ = file;
+  path_ = path;
   failed_ = !written || static_cast<bool>(error);
   durableEnd_ = failed_ ? 0 : length;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
@@ -52,6 +54,17 @@ void JournalWriter::Append(std::string& bytes) {
   }
   bytes.clear();
   wake_.notify_one();
+}
+
+void JournalWriter::Truncate(uint64_t length) {
+  Drain();
+  std::lock_guard lock(mutex_);
+  if (file_ == nullptr) return;
+  std::fflush(file_);
+  std::error_code error;
+  std::filesystem::resize_file(path_, length, error);
+  if (error) failed_ = true;
+  durableEnd_ = std::min<uint64_t>(durableEnd_, length);
 }
 
 void JournalWriter::Drain() {

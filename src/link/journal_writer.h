@@ -20,6 +20,8 @@ class JournalWriter {
   // false when it cannot be opened. `header` goes first into a file that is empty.
   bool Open(const std::string& path, const std::string& header);
   bool isOpen() const { return file_ != nullptr; }
+  // Cuts the file to `length` once everything handed over before is written.
+  void Truncate(uint64_t length);
   // Hands the bytes over for writing; `bytes` is left empty.
   void Append(std::string& bytes);
   // Returns once everything handed over is in the file.
@@ -38,7 +40,8 @@ class JournalWriter {
  private:
   void Run();
 
-  std::FILE* file_ = nullptr;  // set and cleared only while the thread has nothing to write
+  std::FILE* file_ = nullptr;
+  std::string path_;  // set and cleared only while the thread has nothing to write
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;

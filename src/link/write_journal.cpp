@@ -81,7 +81,7 @@ void WriteJournal::Changed() {
 }
 
 bool WriteJournal::Persisted(const JournalEntry& entry) const {
-  return writer_.isOpen() && entry.fileId != 0 && entry.process == fileProcess_;
+  return writer_.isOpen() && entry.fileId != 0 && entry.process == fileProcess_ && !PickingUp();
 }
 
 GameProcess WriteJournal::ProcessOf(int32_t pid) {
@@ -116,7 +116,7 @@ JournalEntry& WriteJournal::NewEntry(const WriteOrigin* origin, const GameProces
   if (origin) entry.madeBy = Shared(*origin);
   entry.process = process;
   kept_ += journal_file::Weight(0);
-  if (writer_.isOpen() && process == fileProcess_) {
+  if (writer_.isOpen() && process == fileProcess_ && !PickingUp()) {
     entry.fileId = nextFileId_++;
     entry.fileAt = FileOffset();
     journal_file::AppendEntry(pending_, entry.fileId, entry.firstTime, entry.origin());
@@ -326,6 +326,7 @@ JournalEntry* WriteJournal::Find(uint64_t id) {
 }
 
 RestoreReport WriteJournal::Restore(std::span<const uint64_t> ids) {
+  FinishPickUp(true);
   std::vector<uint64_t> newestFirst(ids.begin(), ids.end());
   std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
   newestFirst.erase(std::unique(newestFirst.begin(), newestFirst.end()), newestFirst.end());
@@ -340,6 +341,7 @@ RestoreReport WriteJournal::Restore(std::span<const uint64_t> ids) {
 }
 
 RestoreReport WriteJournal::RestoreAll() {
+  FinishPickUp(true);
   RestoreReport report;
   const bool runs = StartTimeMatches(process_);
   ByteRuns restored;
@@ -585,59 +587,101 @@ void WriteJournal::OpenFile(const GameProcess& process) {
   const std::filesystem::path path =
       std::filesystem::path(folder_) / journal_file::FileName(process);
   auto [part, fresh] = parts_.try_emplace(KeyOf(process));
-  if (fresh) {
-    part->second.path = path.string();
-    PickUp(path, process, part->second);
-  }
-  nextFileId_ = part->second.nextFileId;
-  if (writer_.Open(path.string(), journal_file::Header(process))) {
-    fileProcess_ = process;
-    fileEnd_ = writer_.durableEnd();
-  }
-}
-
-void WriteJournal::PickUp(const std::filesystem::path& path, const GameProcess& process,
-                          FilePart& part) {
-  std::error_code error;
-  const uint64_t size = std::filesystem::file_size(path, error);
-  if (error) return;
-  std::ifstream in(path, std::ios::binary);
-  journal_file::Loaded loaded = journal_file::Load(in, size, keep_);
-  in.close();
-  if (!loaded.headerRead || !(loaded.process == process)) {
-    // Not a journal of this process: start the file afresh rather than append to it.
-    std::filesystem::resize_file(path, 0, error);
-    if (size > 0) note_ = "修改记录文件无法读取，已重新开始记录";
+  if (!writer_.Open(path.string(), journal_file::Header(process))) return;
+  fileProcess_ = process;
+  fileEnd_ = writer_.durableEnd();
+  if (!fresh) {
+    nextFileId_ = part->second.nextFileId;
     return;
   }
-  if (loaded.damaged) {
-    // Appending after a damaged tail would hide every later record: cut it off.
-    std::filesystem::resize_file(path, loaded.wholeLength, error);
-    note_ = "修改记录文件末尾损坏，已读到最后一条完整记录";
+  part->second.path = path.string();
+  // An earlier editor's file is read on a thread of its own, so that a long one never holds the
+  // window up. Meanwhile new entries stay in memory only; the file's entries take the ids kept
+  // free for them below, so that they still count as older.
+  pickUpIds_ = nextId_;
+  nextId_ += kPickUpIds;
+  const size_t keep = keep_;
+  pickUp_ = std::async(std::launch::async, [path, keep]() -> std::optional<journal_file::Loaded> {
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) return std::nullopt;
+    return journal_file::Load(in, size, keep);
+  });
+}
+
+bool WriteJournal::PickingUp() const {
+  return pickUp_.valid();
+}
+
+void WriteJournal::FinishPickUp(bool wait) {
+  if (!pickUp_.valid()) return;
+  if (!wait && pickUp_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  std::optional<journal_file::Loaded> read = pickUp_.get();
+  if (!read) return;  // it could not be read at all: left as it is
+  journal_file::Loaded& loaded = *read;
+  FilePart& part = parts_[KeyOf(fileProcess_)];
+  if (!loaded.headerRead || !(loaded.process == fileProcess_)) {
+    // Not a journal of this process: start the file afresh rather than append to it.
+    writer_.Truncate(0);
+    fileEnd_ = 0;
+    pending_.insert(0, journal_file::Header(fileProcess_));
+    note_ = "修改记录文件无法读取，已重新开始记录";
+  } else {
+    if (loaded.damaged) {
+      // Appending after a damaged tail would hide every later record: cut it off.
+      writer_.Truncate(loaded.wholeLength);
+      fileEnd_ = loaded.wholeLength;
+      note_ = "修改记录文件末尾损坏，已读到最后一条完整记录";
+    }
+    part.spans = std::move(loaded.spans);
+    nextFileId_ = loaded.lastId + 1;
   }
-  part.spans = std::move(loaded.spans);
-  part.nextFileId = loaded.lastId + 1;
-  entries_.reserve(entries_.size() + loaded.entries.size());
+  // The file's entries, older than everything this run wrote for the process meanwhile.
+  std::vector<JournalEntry> picked;
+  picked.reserve(loaded.entries.size());
+  uint64_t id = pickUpIds_;
   for (journal_file::LoadedEntry& e : loaded.entries) {
-    JournalEntry entry;
-    entry.id = nextId_++;
+    JournalEntry& entry = picked.emplace_back();
+    entry.id = id++;
     entry.fileId = e.id;
     entry.fileAt = e.at;
     entry.fileEnd = e.end;
     entry.firstTime = e.firstTime;
     entry.lastTime = e.lastTime;
     entry.madeBy = Shared(e.origin);
-    entry.process = process;
+    entry.process = fileProcess_;
     entry.places = std::move(e.places);
     entry.count = e.count;
     entry.restored = e.restored;
     entry.movedOn = e.movedOn;
     kept_ += journal_file::Weight(entry.places.size());
-    entries_.push_back(std::move(entry));
   }
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), pickUpIds_,
+                                   [](const JournalEntry& e, uint64_t v) { return e.id < v; });
+  entries_.insert(at, std::make_move_iterator(picked.begin()),
+                  std::make_move_iterator(picked.end()));
+  // What this run wrote meanwhile goes into the file after them.
+  for (JournalEntry& entry : entries_) {
+    if (entry.id < pickUpIds_ + kPickUpIds || entry.fileId != 0 || !entry.registry.empty() ||
+        !(entry.process == fileProcess_)) {
+      continue;
+    }
+    entry.fileId = nextFileId_++;
+    entry.fileAt = FileOffset();
+    journal_file::AppendEntry(pending_, entry.fileId, entry.firstTime, entry.origin());
+    for (const JournalPlace& place : entry.places) {
+      journal_file::AppendPlace(pending_, entry.fileId, entry.lastTime, place);
+    }
+    entry.fileEnd = FileOffset();
+    if (entry.restored) journal_file::AppendRestored(pending_, entry.fileId, entry.movedOn);
+  }
+  HandOver();
+  Changed();
 }
 
 void WriteJournal::CloseFile() {
+  FinishPickUp(true);
   if (writer_.isOpen()) {
     // The counts that moved since they were last written go out before the file closes.
     WriteCounts();
@@ -667,6 +711,7 @@ void WriteJournal::WriteCounts() {
 }
 
 void WriteJournal::Flush() {
+  FinishPickUp(false);
   if (writer_.isOpen() && writer_.failed() && !failureNoted_) {
     failureNoted_ = true;
     note_ = "修改记录文件无法写入（磁盘已满或文件夹已删除），此后的修改只记录在内存中";

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -154,7 +156,12 @@ class WriteJournal {
   static constexpr int64_t kCountIntervalMs = 10'000;
   // Returns once everything flushed is in the file (the file is written on a thread of its
   // own; the window thread never waits for the disk otherwise).
-  void WaitForFile() { writer_.Drain(); }
+  // A file an earlier editor left is read in the background as the game is attached; this waits
+  // for that too.
+  void WaitForFile() {
+    FinishPickUp(true);
+    writer_.Drain();
+  }
   // A remark for the status line (a damaged file that was read up to its damage), once.
   std::string TakeNote();
 
@@ -230,7 +237,11 @@ class WriteJournal {
   void CloseFile();
   void Changed();
   bool Persisted(const JournalEntry& entry) const;
-  void PickUp(const std::filesystem::path& path, const GameProcess& process, FilePart& part);
+  // The file of an earlier editor for the process attached now is read on a thread of its own;
+  // its entries join when it is done (at a flush, or at once before a restore).
+  bool PickingUp() const;
+  void FinishPickUp(bool wait);
+  static constexpr uint64_t kPickUpIds = uint64_t{1} << 40;
   uint64_t FileOffset() const { return fileEnd_ + pending_.size(); }
   void WriteCount(JournalEntry& entry);
   void WriteCounts();
@@ -283,6 +294,8 @@ class WriteJournal {
   std::set<uint64_t> countsDirty_;  // lock entries (ids) whose count moved since it was written
   int64_t countsWritten_ = 0;
   std::string note_;
+  std::future<std::optional<journal_file::Loaded>> pickUp_;
+  uint64_t pickUpIds_ = 0;  // the first id kept free for the entries being picked up
   std::unordered_map<std::string, std::shared_ptr<const WriteOrigin>> origins_;
   std::shared_ptr<const WriteOrigin> lastShared_;
 };

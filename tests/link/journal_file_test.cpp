@@ -56,6 +56,8 @@ class JournalFileTest : public testing::Test {
       journal.KeepInMemory(keep);
       journal.SetFolder(folder.string());
       journal.Attach(kGame);
+      // The earlier file is read in the background; an editor has it within moments.
+      journal.WaitForFile();
     }
     WriteJournal journal;
     ProcessMemory memory;
@@ -129,6 +131,33 @@ TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProces
   again.journal.WaitForFile();
   Run last(fake, folder.path());
   ExpectSameEntries(last.journal.entries(), again.journal.entries());
+}
+
+// The earlier file is read while the game is already being changed: what the new editor writes
+// meanwhile is newer than everything read, and reaches the file after it.
+TEST_F(JournalFileTest, ChangesMadeWhileTheFileIsReadFollowItsEntries) {
+  {
+    Run first(fake, folder.path());
+    MakeChanges(first);
+  }
+  {
+    WriteJournal journal(fake);
+    ProcessMemory memory(fake, &journal);
+    journal.SetFolder(folder.path().string());
+    journal.Attach(kGame);
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "神", 0});
+      memory.WriteInt32(kGame, kBase + 40, 7);
+    }
+    journal.WaitForFile();
+    ASSERT_EQ(journal.entries().size(), 4u);
+    EXPECT_EQ(journal.entries()[3].origin().control, "神");
+    for (size_t i = 1; i < 4; ++i) EXPECT_LT(journal.entries()[i - 1].id, journal.entries()[i].id);
+  }
+  const journal_file::Loaded again = journal_file::Parse(ReadFile(FileOfGame()));
+  EXPECT_FALSE(again.damaged);
+  ASSERT_EQ(again.entries.size(), 4u);
+  EXPECT_EQ(again.entries[3].origin.control, "神");
 }
 
 TEST_F(JournalFileTest, ATruncatedFileIsReadUpToItsLastWholeRecordWithANote) {
@@ -385,7 +414,7 @@ TEST(JournalFileParseTest, WhatIsNotAJournalOfOursGivesNothing) {
   EXPECT_EQ(empty.process, (GameProcess{7, 9}));
   // A record for an entry that never began is damage, not a crash.
   std::string orphan = header;
-  journal_file::AppendPlace(orphan, 5, 0, {kBase, "a", "b"});
+  journal_file::AppendPlace(orphan, 5, 0, {kBase, "a", "b", {}});
   EXPECT_TRUE(journal_file::Parse(orphan).damaged);
 }
 
