@@ -410,7 +410,8 @@ void WriteJournal::OpenFile(const GameProcess& process) {
     PickUp(path, process, part->second);
   }
   nextFileId_ = part->second.nextFileId;
-  if (writer_.Open(path.string(), journal_file::Header(process))) {
+  if (writer_.Open(path.string(), journal_file::Header(process)) ==
+      JournalWriter::OpenResult::Opened) {
     fileProcess_ = process;
     fileEnd_ = writer_.durableEnd();
   }
