@@ -16,6 +16,8 @@ constexpr size_t kFrameSize = 8;  // length and checksum
 constexpr uint32_t kMaxWaySteps = 64;
 
 enum class RecordType : uint8_t { Entry = 1, Place = 2, Update = 3, Restored = 4 };
+// An update's payload before the bytes written: type, id, place, count, time, their length.
+constexpr size_t kUpdateFixed = 1 + 8 + 4 + 4 + 8 + 4;
 
 uint32_t Checksum(std::string_view bytes) {
   // FNV-1a: enough to tell a torn or overwritten record from a whole one.
@@ -89,9 +91,10 @@ class Reader {
   bool ok_ = true;
 };
 
-enum class FrameCheck { Whole, Short, Bad };
+enum class FrameCheck { Whole, Short, Bad, BadSum };
 
-// Whether `bytes` start with a whole record; `length` receives its payload's length.
+// Whether `bytes` start with a whole record; `length` receives its payload's length. BadSum:
+// the bytes are all there but their checksum fails.
 FrameCheck CheckFrame(std::string_view bytes, uint32_t& length) {
   if (bytes.size() < kFrameSize) return FrameCheck::Short;
   uint32_t sum;
@@ -99,8 +102,21 @@ FrameCheck CheckFrame(std::string_view bytes, uint32_t& length) {
   std::memcpy(&sum, bytes.data() + 4, 4);
   if (length == 0 || length > kMaxRecord) return FrameCheck::Bad;
   if (bytes.size() - kFrameSize < length) return FrameCheck::Short;
-  if (Checksum(bytes.substr(kFrameSize, length)) != sum) return FrameCheck::Bad;
+  if (Checksum(bytes.substr(kFrameSize, length)) != sum) return FrameCheck::BadSum;
   return FrameCheck::Whole;
+}
+
+// Whether a whole record of `length` whose checksum failed is an update record torn while it
+// was rewritten in place. A rewrite puts the same bytes where the frame's length, the type, the
+// entry, the place and the written bytes' length lie, so these still agree with each other
+// however the write was torn; only the count, the time and the bytes written may be mixed.
+bool TornUpdate(std::string_view record, uint32_t length) {
+  if (length < kUpdateFixed || record.size() < kFrameSize + length) return false;
+  const std::string_view payload = record.substr(kFrameSize, length);
+  if (static_cast<RecordType>(payload[0]) != RecordType::Update) return false;
+  uint32_t writtenSize = 0;
+  std::memcpy(&writtenSize, payload.data() + kUpdateFixed - 4, 4);
+  return writtenSize == length - kUpdateFixed;
 }
 
 // Reads the whole records between two offsets of a file, a buffer at a time.
@@ -125,7 +141,15 @@ class RecordReader {
         used_ += kFrameSize + length;
         return rest.substr(kFrameSize, length);
       }
-      if (check == FrameCheck::Bad || !Refill()) {
+      // A torn rewrite of an update is skipped, unless it ends the file: the tail may as well
+      // be an update whose append was torn, and the tail is cut.
+      if (check == FrameCheck::BadSum && at + kFrameSize + length < to_ &&
+          TornUpdate(rest, length)) {
+        used_ += kFrameSize + length;
+        ++tornUpdates_;
+        continue;
+      }
+      if (check == FrameCheck::Bad || check == FrameCheck::BadSum || !Refill()) {
         damaged_ = at != to_;
         return std::nullopt;
       }
@@ -134,6 +158,7 @@ class RecordReader {
   uint64_t recordAt() const { return recordAt_; }
   uint64_t end() const { return bufAt_ + used_; }
   bool damaged() const { return damaged_; }
+  uint64_t tornUpdates() const { return tornUpdates_; }
 
  private:
   // Reads more of the file; false when nothing more can come.
@@ -160,6 +185,7 @@ class RecordReader {
   uint64_t bufAt_;  // where buffer_ starts in the file
   uint64_t to_;
   uint64_t recordAt_ = 0;
+  uint64_t tornUpdates_ = 0;
   bool failed_ = false;
   bool damaged_ = false;
 };
@@ -357,8 +383,8 @@ void AppendPlace(std::string& out, uint64_t id, int64_t time, const JournalPlace
   Frame(out, start);
 }
 
-void AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t count, int64_t time,
-                  std::string_view written) {
+size_t AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t count,
+                    int64_t time, std::string_view written) {
   const size_t start = Open(out, RecordType::Update);
   Put<uint64_t>(out, id);
   Put<uint32_t>(out, placeIndex);
@@ -366,6 +392,11 @@ void AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t c
   Put<int64_t>(out, time);
   PutText(out, written);
   Frame(out, start);
+  return start;
+}
+
+size_t UpdateRecordSize(size_t writtenBytes) {
+  return kFrameSize + kUpdateFixed + writtenBytes;
 }
 
 void AppendRestored(std::string& out, uint64_t id, bool movedOn) {
@@ -415,6 +446,7 @@ Loaded Load(std::istream& in, uint64_t size, size_t keep) {
   loaded.lastId = replayer.lastId();
   loaded.wholeLength = whole;
   loaded.damaged = whole != size;
+  loaded.tornUpdates = reader.tornUpdates();
   return loaded;
 }
 

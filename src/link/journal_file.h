@@ -53,8 +53,14 @@ std::string Header(const GameProcess& process);
 void AppendEntry(std::string& out, uint64_t id, int64_t time, const WriteOrigin& origin);
 void AppendPlace(std::string& out, uint64_t id, int64_t time, const JournalPlace& place);
 // A lock's entry has written its place again: the count, the time and the bytes now written.
-void AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t count, int64_t time,
-                  std::string_view written);
+// Returns where in `out` the record starts. Its length depends only on the size of `written`
+// (UpdateRecordSize), which is the same for every write to one place: so the place's one count
+// record can be rewritten in place, at the same offset, as the count moves on. A rewrite torn
+// by a crash is skipped when the file is read, the entry keeping the count it had before.
+size_t AppendUpdate(std::string& out, uint64_t id, uint32_t placeIndex, uint32_t count,
+                    int64_t time, std::string_view written);
+// The length of an update record (frame included) for `writtenBytes` bytes written.
+size_t UpdateRecordSize(size_t writtenBytes);
 void AppendRestored(std::string& out, uint64_t id, bool movedOn);
 
 inline constexpr size_t kHeaderSize = 4 + 4 + 4 + 8;
@@ -107,6 +113,8 @@ struct Loaded {
   // The length of the whole records; shorter than the file when its tail is damaged.
   uint64_t wholeLength = 0;
   bool damaged = false;
+  // Update records skipped as torn in-place rewrites (not damage: records after them count).
+  uint64_t tornUpdates = 0;
 };
 // Reads a file of `size` bytes a buffer at a time, replaying its records in order and holding
 // only the newest entries in memory. Records of an entry that already left memory are checked

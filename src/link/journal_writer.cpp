@@ -1,8 +1,6 @@
 #include "link/journal_writer.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 JournalWriter::~JournalWriter() {
   Close();
@@ -16,55 +14,63 @@ JournalWriter::~JournalWriter() {
   }
 }
 
-bool JournalWriter::Open(const std::string& path, const std::string& header) {
+JournalWriter::OpenResult JournalWriter::Open(const std::string& path, const std::string& header) {
   Close();
-  std::error_code error;
-  const bool fresh =
-      !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) return false;
-  bool written = true;
-  if (fresh) {
-    written = std::fwrite(header.data(), 1, header.size(), file) == header.size() &&
-              std::fflush(file) == 0;
+  JournalFileHandle::Opening opening = JournalFileHandle::Open(path);
+  if (opening.result != OpenResult::Opened) return opening.result;
+  JournalFileHandle& file = opening.handle;
+  const std::optional<uint64_t> size = file.Size();
+  bool written = size.has_value();
+  uint64_t end = size.value_or(0);
+  // Written here, under the lock: the file is empty only for the editor that holds it.
+  if (written && end == 0 && !header.empty()) {
+    written = file.WriteAt(0, header);
+    end = header.size();
   }
-  const uint64_t length = std::filesystem::file_size(path, error);
   std::lock_guard lock(mutex_);
-  file_ = file;
-  path_ = path;
-  failed_ = !written || static_cast<bool>(error);
-  durableEnd_ = failed_ ? 0 : length;
+  file_ = std::move(file);
+  end_ = end;
+  failed_ = !written;
+  durableEnd_ = written ? end : 0;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  return true;
+  return OpenResult::Opened;
 }
 
 void JournalWriter::Append(std::string& bytes) {
   if (bytes.empty()) return;
   {
     std::lock_guard lock(mutex_);
-    if (file_ == nullptr) {
+    if (!file_.isOpen()) {
       bytes.clear();
       return;
     }
-    if (queued_.empty()) {
-      queued_.swap(bytes);
+    if (!queued_.empty() && queued_.back().kind == Kind::Append) {
+      queued_.back().bytes += bytes;
     } else {
-      queued_ += bytes;
+      queued_.push_back({Kind::Append, 0, std::move(bytes)});
     }
   }
   bytes.clear();
   wake_.notify_one();
 }
 
+void JournalWriter::Rewrite(uint64_t offset, std::string bytes) {
+  if (bytes.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!file_.isOpen()) return;
+    queued_.push_back({Kind::Rewrite, offset, std::move(bytes)});
+  }
+  wake_.notify_one();
+}
+
 void JournalWriter::Truncate(uint64_t length) {
-  Drain();
-  std::lock_guard lock(mutex_);
-  if (file_ == nullptr) return;
-  std::fflush(file_);
-  std::error_code error;
-  std::filesystem::resize_file(path_, length, error);
-  if (error) failed_ = true;
-  durableEnd_ = std::min<uint64_t>(durableEnd_, length);
+  {
+    std::lock_guard lock(mutex_);
+    if (!file_.isOpen()) return;
+    queued_.push_back({Kind::Truncate, length, {}});
+  }
+  wake_.notify_one();
 }
 
 void JournalWriter::Drain() {
@@ -75,8 +81,31 @@ void JournalWriter::Drain() {
 void JournalWriter::Close() {
   Drain();
   std::lock_guard lock(mutex_);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  file_.Close();
+}
+
+bool JournalWriter::MakePrivateFolder(const std::string& folder) {
+  return JournalFileHandle::MakePrivateFolder(folder);
+}
+
+bool JournalWriter::Carry(const Step& step) {
+  switch (step.kind) {
+    case Kind::Append:
+      if (!file_.WriteAt(end_, step.bytes)) return false;
+      end_ += step.bytes.size();
+      durableEnd_ = end_;
+      return true;
+    case Kind::Rewrite:
+      return step.offset <= end_ && step.bytes.size() <= end_ - step.offset &&
+             file_.WriteAt(step.offset, step.bytes);
+    case Kind::Truncate:
+      if (step.offset >= end_) return true;
+      if (!file_.Truncate(step.offset)) return false;
+      end_ = step.offset;
+      durableEnd_ = end_;
+      return true;
+  }
+  return false;
 }
 
 void JournalWriter::Run() {
@@ -84,21 +113,15 @@ void JournalWriter::Run() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
     if (queued_.empty()) return;  // stopping with nothing left
-    std::string chunk;
-    chunk.swap(queued_);
+    std::vector<Step> steps;
+    steps.swap(queued_);
     writing_ = true;
-    std::FILE* file = file_;
-    const bool skip = failed_;
     lock.unlock();
-    const bool written = !skip &&
-                         std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size() &&
-                         std::fflush(file) == 0;
-    lock.lock();
-    if (written) {
-      durableEnd_ += chunk.size();
-    } else {
-      failed_ = true;
+    for (const Step& step : steps) {
+      if (failed_) break;
+      if (!Carry(step)) failed_ = true;
     }
+    lock.lock();
     writing_ = false;
     done_.notify_all();
   }

@@ -573,8 +573,13 @@ void WriteJournal::SetFolder(std::string folder) {
   CloseFile();
   folder_ = std::move(folder);
   if (folder_.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
+  // The folder is private to the user (0700), and one that is a link or someone else's is not
+  // used: the journal's files would then be readable or placeable by others.
+  if (!JournalWriter::MakePrivateFolder(folder_)) {
+    note_ = "无法使用修改记录文件夹 " + folder_ + "，修改记录只保存在内存中";
+    folder_.clear();
+    return;
+  }
   journal_file::RemoveStale(folder_, std::filesystem::file_time_type::clock::now(), kStaleAfter,
                             [this](const GameProcess& p) { return StartTimeMatches(p); });
   if (process_.pid != 0) OpenFile(process_);
@@ -587,7 +592,16 @@ void WriteJournal::OpenFile(const GameProcess& process) {
   const std::filesystem::path path =
       std::filesystem::path(folder_) / journal_file::FileName(process);
   auto [part, fresh] = parts_.try_emplace(KeyOf(process));
-  if (!writer_.Open(path.string(), journal_file::Header(process))) return;
+  switch (writer_.Open(path.string(), journal_file::Header(process))) {
+    case JournalWriter::OpenResult::Opened:
+      break;
+    case JournalWriter::OpenResult::Busy:
+      // Another editor attached to the same game writes this file; two writers would damage it.
+      note_ = "另一个修改器正在记录这个游戏进程的修改，本修改器的修改记录只保存在内存中";
+      return;
+    case JournalWriter::OpenResult::Failed:
+      return;
+  }
   fileProcess_ = process;
   fileEnd_ = writer_.durableEnd();
   if (!fresh) {
@@ -697,10 +711,23 @@ void WriteJournal::CloseFile() {
   countsDirty_.clear();
 }
 
+// A lock's count has one record per entry, written once and then rewritten in place: a lock
+// running for hours costs the file nothing more.
 void WriteJournal::WriteCount(JournalEntry& entry) {
-  journal_file::AppendUpdate(pending_, entry.fileId, 0, entry.count, entry.lastTime,
-                             entry.places.front().written);
-  entry.fileEnd = FileOffset();
+  const std::string& written = entry.places.front().written;
+  if (entry.countAt == 0) {
+    entry.countAt = fileEnd_ + journal_file::AppendUpdate(pending_, entry.fileId, 0, entry.count,
+                                                          entry.lastTime, written);
+    entry.fileEnd = FileOffset();
+    return;
+  }
+  std::string record;
+  journal_file::AppendUpdate(record, entry.fileId, 0, entry.count, entry.lastTime, written);
+  if (entry.countAt >= fileEnd_) {
+    pending_.replace(entry.countAt - fileEnd_, record.size(), record);
+  } else {
+    writer_.Rewrite(entry.countAt, std::move(record));
+  }
 }
 
 void WriteJournal::WriteCounts() {

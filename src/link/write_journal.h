@@ -41,6 +41,7 @@ struct JournalEntry {
   uint64_t fileId = 0;   // its number in its game process's file; 0 when no file holds it
   uint64_t fileAt = 0;   // where its first record starts in that file
   uint64_t fileEnd = 0;  // where its latest record ends (restore marks left aside)
+  uint64_t countAt = 0;  // where its lock count's record lies in the file, once written
   // A registry action's changes, oldest first, and where they were made (such an entry has no
   // places in the game's memory). Held in memory only.
   std::vector<RegistryChange> registry;

@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 
 #include "link/end_requests.h"
 #include "link/game_watcher.h"
+#include "link/journal_writer.h"
 #include "link/os/platform.h"
 #include "link/os/windows/windows_keyboard.h"
 #include "link/os/windows/windows_memory.h"
@@ -376,6 +380,36 @@ TEST(WindowsEndRequestsTest, AConsoleInterruptEndsOnTheWindowThread) {
   }
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(endingThread, thread);
+}
+
+// The journal's file: a second editor is refused while the first holds it, and the lock keeps
+// no one from reading the file (an editor picking it up reads it through a stream).
+TEST(WindowsJournalFileTest, ASecondWriterIsBusyAndTheFileStaysReadable) {
+  wchar_t temp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::string folder = Utf8FromWide(temp) + "vantaru-journal-test";
+  ASSERT_TRUE(JournalWriter::MakePrivateFolder(folder));
+  const std::string path = folder + "\\game-1-2.journal";
+  DeleteFileW(WideFromUtf8(path).c_str());
+  {
+    JournalWriter first;
+    ASSERT_EQ(first.Open(path, "HEAD"), JournalWriter::OpenResult::Opened);
+    std::string bytes = "aaaa";
+    first.Append(bytes);
+    first.Rewrite(4, "X");
+    first.Drain();
+    JournalWriter second;
+    EXPECT_EQ(second.Open(path, "HEAD"), JournalWriter::OpenResult::Busy);
+    EXPECT_FALSE(second.isOpen());
+    std::ifstream in(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "HEADXaaa");
+    first.Truncate(5);
+    first.Close();
+    EXPECT_EQ(second.Open(path, "HEAD"), JournalWriter::OpenResult::Opened);
+    EXPECT_EQ(second.durableEnd(), 5u);
+  }
+  DeleteFileW(WideFromUtf8(path).c_str());
+  RemoveDirectoryW(WideFromUtf8(folder).c_str());
 }
 
 }  // namespace

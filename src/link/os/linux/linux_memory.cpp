@@ -141,6 +141,39 @@ std::optional<uint64_t> StartTimeOfStatLine(std::string_view stat) {
   return std::nullopt;
 }
 
+uint64_t WithBootId(uint64_t ticks, std::string_view bootId) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const size_t first = bootId.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return ticks;
+  bootId = bootId.substr(first, bootId.find_last_not_of(kSpace) - first + 1);
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : bootId) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  const uint64_t folded = (hash ^ (hash >> 24)) & 0xFFFFFFu;
+  return ticks + (folded << 40);
+}
+
+namespace {
+
+// This boot's id, read once: it cannot change while the editor runs.
+const std::string& BootId() {
+  static const std::string id = [] {
+    std::string text;
+    const int fd = open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[128];
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    close(fd);
+    if (got > 0) text.assign(buffer, static_cast<size_t>(got));
+    return text;
+  }();
+  return id;
+}
+
+}  // namespace
+
 std::optional<uint64_t> LinuxMemory::ProcessStartTime(int32_t pid) {
   const int fd = open(ProcPath(RealPid(pid), "stat").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -148,5 +181,7 @@ std::optional<uint64_t> LinuxMemory::ProcessStartTime(int32_t pid) {
   const ssize_t got = read(fd, buffer, sizeof buffer);
   close(fd);
   if (got <= 0) return std::nullopt;
-  return StartTimeOfStatLine(std::string_view(buffer, static_cast<size_t>(got)));
+  const auto ticks = StartTimeOfStatLine(std::string_view(buffer, static_cast<size_t>(got)));
+  if (!ticks) return std::nullopt;
+  return WithBootId(*ticks, BootId());
 }
