@@ -113,11 +113,28 @@ TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProces
     MakeChanges(first);
     written = first.journal.entries();
     first.journal.WaitForFile();
-    // The file is written as the actions end, not only when the editor closes: a second
-    // editor sees everything while the first still runs (as after a crash).
+    // The file is written as the actions end, not only when the editor closes (a crash loses
+    // nothing that was done).
+    EXPECT_EQ(journal_file::Parse(ReadFile(FileOfGame())).entries.size(), written.size());
+    // A second editor on the same game while the first runs keeps its journal in memory and
+    // says so: two writers appending to one file would damage it.
+    const std::string fileBefore = ReadFile(FileOfGame());
     Run second(fake, folder.path());
-    ExpectSameEntries(second.journal.entries(), written);
-    EXPECT_EQ(second.journal.TakeNote(), "");
+    EXPECT_TRUE(second.journal.entries().empty());
+    EXPECT_NE(second.journal.TakeNote().find("只保存在内存中"), std::string::npos);
+    {
+      OriginScope scope({OriginKind::Control, "人物属性", "气", 0});
+      second.memory.WriteInt32(kGame, kBase + 16, 1);
+    }
+    second.journal.WaitForFile();
+    EXPECT_EQ(second.journal.entries().size(), 1u);
+    EXPECT_EQ(ReadFile(FileOfGame()), fileBefore);
+  }
+  {
+    // Once the first editor is gone, an editor started again picks its file up whole.
+    Run started(fake, folder.path());
+    ExpectSameEntries(started.journal.entries(), written);
+    EXPECT_EQ(started.journal.TakeNote(), "");
   }
   // A different process under the same pid picks up nothing.
   fake.SetStartTime(2);
@@ -125,12 +142,43 @@ TEST_F(JournalFileTest, AnEditorStartedAgainPicksUpTheJournalOfTheSameGameProces
   EXPECT_TRUE(other.journal.entries().empty());
   fake.SetStartTime(1);
   // The picked-up journal restores, and what the second editor adds is read back too.
-  Run again(fake, folder.path());
-  EXPECT_EQ(again.journal.RestoreAll().restored, 3);
-  EXPECT_EQ(fake.Peek32(kBase), 120);
-  again.journal.WaitForFile();
+  std::vector<JournalEntry> restored;
+  {
+    Run again(fake, folder.path());
+    EXPECT_EQ(again.journal.RestoreAll().restored, 3);
+    EXPECT_EQ(fake.Peek32(kBase), 120);
+    restored = again.journal.entries();
+  }
   Run last(fake, folder.path());
-  ExpectSameEntries(last.journal.entries(), again.journal.entries());
+  ExpectSameEntries(last.journal.entries(), restored);
+}
+
+// A lock running for hours writes its count again and again: the file keeps one count record
+// for it, rewritten in place, and an editor started again reads the latest count.
+TEST_F(JournalFileTest, ALongRunningLockCostsTheFileNoMoreBytes) {
+  int64_t now = 1'000'000;
+  std::uintmax_t sizeAfterFirstCount = 0;
+  {
+    WriteJournal journal(fake, [&now] { return now; });
+    ProcessMemory memory(fake, &journal);
+    journal.SetFolder(folder.path().string());
+    journal.Attach(kGame);
+    for (int tick = 1; tick <= 200; ++tick) {
+      {
+        OriginScope scope({OriginKind::Lock, "战斗数据", "生命锁定", 3});
+        memory.WriteInt32(kGame, kBase + 4, 500 + tick);
+      }
+      now += WriteJournal::kCountIntervalMs / 4;
+      journal.Flush();
+      journal.WaitForFile();
+      if (tick == 8) sizeAfterFirstCount = fs::file_size(FileOfGame());
+    }
+    EXPECT_EQ(fs::file_size(FileOfGame()), sizeAfterFirstCount);
+  }
+  Run again(fake, folder.path());
+  ASSERT_EQ(again.journal.entries().size(), 1u);
+  EXPECT_EQ(again.journal.entries()[0].count, 200u);
+  EXPECT_EQ(again.journal.entries()[0].places[0].written.substr(0, 2), std::string("\xBC\x02", 2));
 }
 
 // The earlier file is read while the game is already being changed: what the new editor writes

@@ -288,12 +288,12 @@ TEST(JournalFileTornUpdateTest, ATornRewriteOfACountIsSkippedUnlessItEndsTheFile
   const std::string header = journal_file::Header(process);
   std::string records;
   journal_file::AppendEntry(records, 1, 100, {OriginKind::Lock, "战斗数据", "生命锁定", 3});
-  journal_file::AppendPlace(records, 1, 100, {0x1000, "xy", "\x10\x27"});
+  journal_file::AppendPlace(records, 1, 100, {0x1000, "xy", "\x10\x27", {}});
   const size_t updateAt =
       header.size() + journal_file::AppendUpdate(records, 1, 0, 5, 200, "\x10\x27");
   const std::string withUpdate = records;
   journal_file::AppendEntry(records, 2, 300, {OriginKind::Control, "人物属性", "精", 0});
-  journal_file::AppendPlace(records, 2, 300, {0x2000, "ab", "cd"});
+  journal_file::AppendPlace(records, 2, 300, {0x2000, "ab", "cd", {}});
   const std::string file = header + records;
 
   std::string rewrite;
