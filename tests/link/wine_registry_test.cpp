@@ -156,9 +156,13 @@ TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
   // A running game's prefix is in use even before Wine first saves its registry files; a folder
   // that is not there stays refused.
   WineRegistry game("/bin/true");
-  game.UseTarget({RegistryTarget::Origin::Game, empty.string(), ""});
+  RegistryTarget target;
+  target.origin = RegistryTarget::Origin::Game;
+  target.prefix = empty.string();
+  game.UseTarget(target);
   EXPECT_TRUE(game.Ready().ok());
-  game.UseTarget({RegistryTarget::Origin::Game, (empty / "gone").string(), ""});
+  target.prefix = (empty / "gone").string();
+  game.UseTarget(target);
   EXPECT_EQ(game.Ready().problem, RegistryProblem::NoPrefix);
   fs::remove_all(empty);
 }
