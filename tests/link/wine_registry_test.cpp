@@ -189,7 +189,7 @@ TEST(WineRegistryFailureTest, WineFailingIsNotAMissingValue) {
   };
   const Case cases[] = {
       {"reg's own not found: the query works",
-       script("reg-like", "[ \"$2\" = query ] && exit 0; echo 'reg: not found' >&2; exit 1"),
+       script("reg-like", "[ \"$2\" = delete ] || exit 0; echo 'reg: not found' >&2; exit 1"),
        RegistryProblem::Missing, RegistryProblem::None, "exit 1"},
       {"Wine's loader complains",
        script("no-kernel", "echo \"wine: could not load kernel32.dll, status c0000135\" >&2; exit 1"),

@@ -100,7 +100,7 @@ QString RegistryStatusText(const RegistryStatus& status) {
       return QStringLiteral("无法连接游戏的 Wine 服务，未修改");
     case RegistryProblem::CannotJoin:
       return QStringLiteral("无法进入游戏所在的沙盒（%1），未修改；可关闭游戏后再改，"
-                            "见 README 的 Linux 一节")
+                            "见“修改说明”页的“在 Linux 上使用”")
           .arg(Detail(status));
     case RegistryProblem::UnsafeWine:
       return QStringLiteral("以 root 运行时不启动其他用户能改动的 Wine（%1），未修改；"

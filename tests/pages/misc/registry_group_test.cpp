@@ -223,7 +223,7 @@ TEST(RegistryTargetTest, FailuresSayWhatHappened) {
            Case{{RegistryProblem::NoServer, "/pfx"}, "无法连接游戏的 Wine 服务，未修改（/pfx）"},
            Case{{RegistryProblem::CannotJoin, "沙盒属于另一个用户"},
                 "无法进入游戏所在的沙盒（沙盒属于另一个用户），未修改；可关闭游戏后再改，"
-                "见 README 的 Linux 一节"},
+                "见“修改说明”页的“在 Linux 上使用”"},
            Case{{RegistryProblem::UnsafeWine, "/home/p/wine"},
                 "以 root 运行时不启动其他用户能改动的 Wine（/home/p/wine），未修改；"
                 "请以游戏的用户运行编辑器，或关闭游戏后再改"},
