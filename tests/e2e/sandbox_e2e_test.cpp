@@ -332,18 +332,24 @@ void RunCase(const SandboxCase& c) {
 
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(editor.Click({"小游戏全开", "push button", kGroup})) << editor.Dump();
-  const bool written = editor.Find({"已写入，等待游戏保存注册表…" + shownPrefix, "label", kGroup},
-                                   120s)
-                           .has_value();
+  // The server may save within a moment of the write, so the waiting text may be gone by the
+  // time the tree is read: either text means the write is done.
+  const std::string waiting = "已写入，等待游戏保存注册表…" + shownPrefix;
+  const std::string saved = "已保存到 system.reg" + shownPrefix;
+  const bool written = Eventually(
+      [&] {
+        return editor.Find({waiting, "label", kGroup}, 0ms) ||
+               editor.Find({saved, "label", kGroup}, 0ms);
+      },
+      120s);
   const double writtenAfter = SecondsSince(started);
-  EXPECT_TRUE(written) << editor.Dump();
+  ASSERT_TRUE(written) << editor.Dump();
   // The value is in the running game's wineserver at once.
   const std::string live = sandbox.QueryInside(pid, key, "S_GAME_A");
   EXPECT_NE(live.find("0x1"), std::string::npos) << live;
-  const bool saved =
-      editor.Find({"已保存到 system.reg" + shownPrefix, "label", kGroup}, 60s).has_value();
+  const bool kept = editor.Find({saved, "label", kGroup}, 60s).has_value();
   const double savedAfter = SecondsSince(started);
-  EXPECT_TRUE(saved) << editor.Dump();
+  EXPECT_TRUE(kept) << editor.Dump();
   std::printf("%s: registry switch written after %.1f s, saved to system.reg after %.1f s\n",
               c.name, writtenAfter, savedAfter);
   const std::string file = sandbox.SavedRegistry();

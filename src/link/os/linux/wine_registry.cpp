@@ -313,10 +313,12 @@ bool WineRegistry::ServerReachable() const {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/socket", dir);
-    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Without waiting: a server whose queue of new clients is full is there all the same.
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const bool answered =
         client >= 0 &&
-        connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+         errno == EAGAIN);
     if (client >= 0) close(client);
     close(dir);
     if (answered) return true;
