@@ -17,6 +17,8 @@ packages=(
   # The game's registry settings live in Wine's registry; these machines run no 32-bit code,
   # so only the 64-bit Wine.
   wine wine64
+  # games in sandboxes (Bottles, Steam's container): the e2e tests run the game under bubblewrap
+  bubblewrap
   desktop-file-utils
   # the sanitizer and fuzzing builds: clang, its runtimes (ASan, UBSan, TSan, libFuzzer) and
   # llvm-symbolizer for readable reports

@@ -23,6 +23,10 @@ enum class RegistryProblem {
   Refused,          // the registry refused the change
   TimedOut,         // the registry program did not finish in time and was stopped
   Cancelled,        // the program is closing
+  WineFailed,       // Wine itself could not run (detail: what it said)
+  NoServer,         // the game's wineserver cannot be reached: a call would start a second one
+  CannotJoin,       // the game runs in a sandbox this program cannot enter (detail: why)
+  UnsafeWine,       // run as root, and the game's Wine lies where another user can write
 };
 
 struct RegistryStatus {
@@ -30,6 +34,7 @@ struct RegistryStatus {
   std::string detail;  // a path or an exit code that tells the user more; may be empty
 
   bool ok() const { return problem == RegistryProblem::None; }
+  bool operator==(const RegistryStatus&) const = default;
 };
 
 // Where registry calls go under Wine: a prefix (the Windows installation whose registry is
@@ -42,9 +47,21 @@ struct RegistryTarget {
     Game,            // the attached game's own prefix and Wine
     GameUnreadable,  // a game is attached but its environment could not be read: the default
   };
+  // Where the game runs: beside this program, or in a sandbox (its own mount or user
+  // namespace, as Flatpak's Bottles and Steam's container run games).
+  enum class Place { Host, Sandbox };
   Origin origin = Origin::Default;
-  std::string prefix;  // the prefix folder; empty where the registry is not Wine's
-  std::string wine;    // the Wine program to run; empty: `wine` from PATH
+  std::string prefix;  // the prefix folder as the game sees it; empty where not Wine's
+  std::string wine;    // the Wine program to run (as the game sees it); empty: `wine` from PATH
+  Place place = Place::Host;
+  int32_t gamePid = 0;         // the game's process, whose wineserver calls must reach; 0: none
+  bool prefixGuessed = false;  // the prefix is a guess (no WINEPREFIX in the game's environment)
+  bool wineGuessed = false;    // the Wine build is a guess (not the one that runs the game)
+  // The prefix's system.reg as this program reaches it (through /proc/PID/root for a sandbox);
+  // empty when unknown.
+  std::string savedRegistry;
+  // Why no call may go to this target at all (None: they may).
+  RegistryStatus blocked;
 
   bool operator==(const RegistryTarget&) const = default;
 };

@@ -3,17 +3,14 @@
 // reports (_NET_WM_PID) is a pid of the inner namespace and names another process, or none,
 // outside. The editor must take the game's process from the X server (the client that made the
 // window) and attach to it, and a typed 精 must land in that process.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "editor_ui.h"
 #include "eventually.h"
 #include "foreign_memory.h"
+#include "namespace_pids.h"
 #include "wine_prefix.h"
 #include "x_display_probe.h"
 #include "xvfb_server.h"
@@ -32,6 +30,7 @@ using test_support::ChildProcess;
 using test_support::EditorUi;
 using test_support::Eventually;
 using test_support::ForeignMemory;
+using test_support::OuterPidOf;
 using test_support::SpawnRequest;
 using test_support::WinePrefix;
 using test_support::XDisplayProbe;
@@ -46,38 +45,6 @@ std::optional<std::string> WineLoader() {
   if (test_support::ProgramOnPath("wine64")) return std::string("wine64");
   if (access("/usr/lib/wine/wine64", X_OK) == 0) return std::string("/usr/lib/wine/wine64");
   return std::nullopt;
-}
-
-// The pids a process has in each namespace it is in, outermost first ("NSpid:" of its status).
-std::vector<long> NamespacePids(const std::string& pid) {
-  std::ifstream status("/proc/" + pid + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("NSpid:", 0) != 0) continue;
-    std::istringstream numbers(line.substr(6));
-    std::vector<long> pids;
-    for (long each; numbers >> each;) pids.push_back(each);
-    return pids;
-  }
-  return {};
-}
-
-// The pid, in this namespace, of the process whose innermost pid is `inner` and whose command
-// line names the game's executable; 0 when there is none.
-long OuterPidOf(long inner, const std::string& exeName) {
-  long found = 0;
-  DIR* proc = opendir("/proc");
-  if (!proc) return 0;
-  while (const dirent* entry = readdir(proc)) {
-    const std::string name = entry->d_name;
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::vector<long> pids = NamespacePids(name);
-    if (pids.size() < 2 || pids.back() != inner) continue;
-    std::ifstream cmdline("/proc/" + name + "/cmdline", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(cmdline)), {});
-    if (text.find(exeName) != std::string::npos) found = pids.front();
-  }
-  closedir(proc);
-  return found;
 }
 
 bool UnshareWorks() {

@@ -166,8 +166,10 @@ TEST_F(WineE2E, TheRegistryButtonsChangeTheAttachedGamesOwnPrefix) {
       << editor->Dump();
   ASSERT_TRUE(editor->ShowPage("杂项修改")) << editor->Dump();
   ASSERT_TRUE(editor->Click({"小游戏全开", "push button", "注册表恢复删除"})) << editor->Dump();
-  EXPECT_TRUE(
-      editor->Find({"注册表已修改（" + prefix->path() + "）", "label", "注册表恢复删除"}, 120s))
+  // Sent to the game's running wineserver, and kept once that server saved it (about every
+  // 30 s).
+  EXPECT_TRUE(editor->Find(
+      {"已保存到 system.reg（" + prefix->path() + "）", "label", "注册表恢复删除"}, 160s))
       << editor->Dump();
 
   // Read back in the game's prefix, in the 32-bit view where the game reads.

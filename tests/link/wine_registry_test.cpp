@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -166,9 +167,13 @@ TEST(WineRegistryReadyTest, WithoutWineOrWithoutAPrefixNothingIsRun) {
   // A running game's prefix is in use even before Wine first saves its registry files; a folder
   // that is not there stays refused.
   WineRegistry game("/bin/true");
-  game.UseTarget({RegistryTarget::Origin::Game, empty.string(), ""});
+  RegistryTarget target;
+  target.origin = RegistryTarget::Origin::Game;
+  target.prefix = empty.string();
+  game.UseTarget(target);
   EXPECT_TRUE(game.Ready().ok());
-  game.UseTarget({RegistryTarget::Origin::Game, (empty / "gone").string(), ""});
+  target.prefix = (empty / "gone").string();
+  game.UseTarget(target);
   EXPECT_EQ(game.Ready().problem, RegistryProblem::NoPrefix);
   fs::remove_all(empty);
 }
@@ -193,6 +198,50 @@ TEST(WineRegQueryParseTest, TheKeysOwnValuesAreReadFromTheListing) {
   };
   EXPECT_EQ(values, expected);
   EXPECT_TRUE(wine_reg_arguments::ParseQueryValues("", "SOFTWARE\\x").empty());
+}
+
+// `reg` answers "no such value" with the same exit code as a Wine that cannot run at all; the
+// two must not be taken for each other. Stand-ins for `wine` show each kind of answer.
+TEST(WineRegistryFailureTest, WineFailingIsNotAMissingValue) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vantaru-fake-wine-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const auto script = [&](const std::string& name, const std::string& body) {
+    const fs::path path = folder / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+  };
+  struct Case {
+    const char* what;
+    std::string wine;
+    RegistryProblem deleted;  // a delete of a value
+    RegistryProblem set;      // a write
+    const char* detail;       // part of the delete's detail
+  };
+  const Case cases[] = {
+      {"reg's own not found: the query works",
+       script("reg-like", "[ \"$2\" = delete ] || exit 0; echo 'reg: not found' >&2; exit 1"),
+       RegistryProblem::Missing, RegistryProblem::None, "exit 1"},
+      {"Wine's loader complains",
+       script("no-kernel", "echo \"wine: could not load kernel32.dll, status c0000135\" >&2; exit 1"),
+       RegistryProblem::WineFailed, RegistryProblem::WineFailed, "could not load kernel32.dll"},
+      {"client and server of other versions",
+       script("mismatch", "echo 'wine client error:0: version mismatch 762/760.' >&2; exit 1"),
+       RegistryProblem::WineFailed, RegistryProblem::WineFailed, "version mismatch"},
+      {"silent failure: the probe query fails too", script("silent", "exit 3"),
+       RegistryProblem::WineFailed, RegistryProblem::WineFailed, "exit 3"},
+      {"killed", script("killed", "kill -9 $$"), RegistryProblem::WineFailed,
+       RegistryProblem::WineFailed, "exit -1"},
+  };
+  for (const Case& c : cases) {
+    WineRegistry registry(c.wine);
+    const RegistryStatus deleted = registry.DeleteValue(kKey, "A");
+    EXPECT_EQ(deleted.problem, c.deleted) << c.what << ": " << deleted.detail;
+    EXPECT_NE(deleted.detail.find(c.detail), std::string::npos) << c.what << ": " << deleted.detail;
+    EXPECT_EQ(WineRegistry(c.wine).SetNumber(kKey, "A", 1).problem, c.set) << c.what;
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // 32-bit view, where the 32-bit game keeps its settings), reading a process's environment block,
 // and finding the Wine program beside the loader that runs the game.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,13 +95,53 @@ TEST(WineProcessTest, TheWineProgramIsTheOneBesideTheLoader) {
   }
 }
 
+// The game's facts as a test states them: its loader, its environment, its owner's home and,
+// for a game in a sandbox, namespaces of its own.
+WineProcessFacts Facts(std::string exe, std::optional<std::string> environment,
+                       std::string ownerHome = "/home/p", bool sandbox = false) {
+  WineProcessFacts facts;
+  facts.exe = std::move(exe);
+  facts.environment = std::move(environment);
+  facts.ownerHome = std::move(ownerHome);
+  facts.pid = 4242;
+  facts.viewer = 1000;
+  facts.ownNamespaces = {11, 12, 13};
+  facts.namespaces = sandbox ? NamespaceIds{21, 22, 23} : facts.ownNamespaces;
+  facts.userOwner = 1000;
+  return facts;
+}
+
+RegistryTarget GameTarget(std::string prefix, std::string wine, bool sandbox = false) {
+  RegistryTarget target;
+  target.origin = RegistryTarget::Origin::Game;
+  target.prefix = std::move(prefix);
+  target.wine = std::move(wine);
+  target.gamePid = 4242;
+  target.place = sandbox ? RegistryTarget::Place::Sandbox : RegistryTarget::Place::Host;
+  target.savedRegistry = (sandbox ? "/proc/4242/root" : "") + target.prefix + "/system.reg";
+  return target;
+}
+
+RegistryTarget Guessed(RegistryTarget target, bool prefix, bool wine) {
+  target.prefixGuessed = prefix;
+  target.wineGuessed = wine;
+  return target;
+}
+
 TEST(WineProcessTest, TheGamesPrefixAndWineComeFromItsProcess) {
-  const auto isProgram = [](const std::string& path) {
-    return path == "/proton/files/bin/wine64" || path == "/usr/lib/wine/wine64";
-  };
+  // Programs as this program reaches them: beside it, and inside the sandbox of pid 4242.
+  const std::set<std::string> programs = {"/proton/files/bin/wine64", "/usr/lib/wine/wine64",
+                                          "/proc/4242/root/usr/lib/wine/wine64",
+                                          "/proc/4242/root/app/bin/wine"};
+  const auto isProgram = [&](const std::string& path) { return programs.count(path) != 0; };
   RegistryTarget fallback;
   fallback.prefix = "/home/editor/.wine";
-  using Origin = RegistryTarget::Origin;
+  RegistryTarget unreadable = fallback;
+  unreadable.origin = RegistryTarget::Origin::GameUnreadable;
+  unreadable.prefixGuessed = true;
+  RegistryTarget bottlesNoWine = GameTarget("/b/pfx", "", true);
+  bottlesNoWine.wineGuessed = true;
+  bottlesNoWine.blocked = {RegistryProblem::NoWine, "/opt/gone/wine64"};
   struct Case {
     const char* what;
     WineProcessFacts facts;
@@ -107,33 +149,164 @@ TEST(WineProcessTest, TheGamesPrefixAndWineComeFromItsProcess) {
   };
   const Case cases[] = {
       {"Steam's prefix and Proton's Wine",
-       {"/proton/files/bin/wine64-preloader", "A=1\0WINEPREFIX=/steam/compatdata/9/pfx\0"s,
-        "/home/p"},
-       {Origin::Game, "/steam/compatdata/9/pfx", "/proton/files/bin/wine64"}},
-      {"no WINEPREFIX: the owner's ~/.wine",
-       {"/usr/lib/wine/wine64", "HOME=/elsewhere\0"s, "/home/p"},
-       {Origin::Game, "/home/p/.wine", "/usr/lib/wine/wine64"}},
+       Facts("/proton/files/bin/wine64-preloader", "A=1\0WINEPREFIX=/steam/compatdata/9/pfx\0"s),
+       GameTarget("/steam/compatdata/9/pfx", "/proton/files/bin/wine64")},
+      {"no WINEPREFIX: the owner's ~/.wine, a guess",
+       Facts("/usr/lib/wine/wine64", "HOME=/elsewhere\0"s),
+       Guessed(GameTarget("/home/p/.wine", "/usr/lib/wine/wine64"), true, false)},
       {"an empty WINEPREFIX counts as none",
-       {"/usr/lib/wine/wine64", "WINEPREFIX=\0"s, "/home/p"},
-       {Origin::Game, "/home/p/.wine", "/usr/lib/wine/wine64"}},
-      {"a loader with no Wine beside it: PATH's wine",
-       {"/opt/odd/wine-preloader", "WINEPREFIX=/pfx\0"s, "/home/p"},
-       {Origin::Game, "/pfx", ""}},
-      {"environment unreadable",
-       {"/usr/lib/wine/wine64", std::nullopt, "/home/p"},
-       {Origin::GameUnreadable, "/home/editor/.wine", ""}},
-      {"executable unreadable",
-       {"", "WINEPREFIX=/pfx\0"s, "/home/p"},
-       {Origin::GameUnreadable, "/home/editor/.wine", ""}},
-      {"no WINEPREFIX and no owner's home",
-       {"/usr/lib/wine/wine64", ""s, ""},
-       {Origin::GameUnreadable, "/home/editor/.wine", ""}},
-      {"not a Wine process: the usual rule",
-       {"/usr/bin/vantaru_sim", "WINEPREFIX=/pfx\0"s, "/home/p"},
+       Facts("/usr/lib/wine/wine64", "WINEPREFIX=\0"s),
+       Guessed(GameTarget("/home/p/.wine", "/usr/lib/wine/wine64"), true, false)},
+      {"a loader with no Wine beside it: PATH's wine, a guess",
+       Facts("/opt/odd/wine-preloader", "WINEPREFIX=/pfx\0"s),
+       Guessed(GameTarget("/pfx", ""), false, true)},
+      {"Wine upgraded while the game runs: the build beside is another, a guess",
+       Facts("/usr/lib/wine/wine64 (deleted)", "WINEPREFIX=/pfx\0"s),
+       Guessed(GameTarget("/pfx", "/usr/lib/wine/wine64"), false, true)},
+      {"in a sandbox: the game's own loader and prefix as the game sees them",
+       Facts("/usr/lib/wine/wine64", "WINEPREFIX=/sandbox/pfx\0"s, "/home/p", true),
+       GameTarget("/sandbox/pfx", "/usr/lib/wine/wine64", true)},
+      {"in a sandbox without WINEPREFIX: the HOME it was given",
+       Facts("/app/bin/wine-preloader", "HOME=/inside\0"s, "/home/p", true),
+       Guessed(GameTarget("/inside/.wine", "/app/bin/wine", true), true, false)},
+      {"in a sandbox whose Wine cannot be found inside: nothing to run",
+       Facts("/opt/gone/wine64", "WINEPREFIX=/b/pfx\0"s, "/home/p", true), bottlesNoWine},
+      {"environment unreadable", Facts("/usr/lib/wine/wine64", std::nullopt), unreadable},
+      {"executable unreadable", Facts("", "WINEPREFIX=/pfx\0"s), unreadable},
+      {"no WINEPREFIX and no owner's home", Facts("/usr/lib/wine/wine64", ""s, ""), unreadable},
+      {"not a Wine process: the usual rule", Facts("/usr/bin/vantaru_sim", "WINEPREFIX=/pfx\0"s),
        fallback},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GameRegistryTarget(c.facts, fallback, isProgram), c.expected) << c.what;
+  }
+  // A sandbox of another user's is blocked with the reason.
+  WineProcessFacts foreign =
+      Facts("/usr/lib/wine/wine64", "WINEPREFIX=/sandbox/pfx\0"s, "/home/p", true);
+  foreign.userOwner = 1001;
+  EXPECT_EQ(GameRegistryTarget(foreign, fallback, isProgram).blocked.problem,
+            RegistryProblem::CannotJoin);
+}
+
+TEST(WineSandboxTest, TheGamesNamespacesTellWhereItRunsAndWhatToJoin) {
+  const NamespaceIds own{1, 2, 3};
+  struct Case {
+    const char* what;
+    NamespaceIds game;
+    NamespacePlan plan;
+    bool sandbox;
+  };
+  for (const Case& c : {
+           Case{"beside the editor", {1, 2, 3}, {false, false, false}, false},
+           Case{"PID namespace only (unshare --pid)", {1, 2, 9}, {false, false, true}, false},
+           Case{"Bottles: user, mount and PID", {7, 8, 9}, {true, true, true}, true},
+           Case{"Steam's container: user and mount, PID shared", {7, 8, 3}, {true, true, false},
+                true},
+           Case{"setuid bubblewrap: mount only", {1, 8, 3}, {false, true, false}, true},
+           Case{"unreadable counts as ours", {0, 0, 0}, {false, false, false}, false},
+       }) {
+    const NamespacePlan plan = CompareNamespaces(c.game, own);
+    EXPECT_EQ(plan, c.plan) << c.what;
+    EXPECT_EQ(plan.sandbox(), c.sandbox) << c.what;
+  }
+  struct Join {
+    const char* what;
+    NamespacePlan plan;
+    std::optional<uint32_t> owner;
+    uint32_t viewer;
+    bool refused;
+  };
+  for (const Join& c : {
+           Join{"no sandbox", {false, false, true}, std::nullopt, 1000, false},
+           Join{"the player's own sandbox", {true, true, true}, 1000, 1000, false},
+           Join{"another user's sandbox", {true, true, true}, 1001, 1000, true},
+           Join{"an owner that cannot be read", {true, true, false}, std::nullopt, 1000, true},
+           Join{"setuid bubblewrap", {false, true, false}, 1000, 1000, true},
+           Join{"root enters any", {false, true, false}, 1000, 0, false},
+       }) {
+    EXPECT_EQ(!JoinRefusal(c.plan, c.owner, c.viewer).empty(), c.refused) << c.what;
+  }
+}
+
+TEST(WineSandboxTest, TheServerSocketFolderOfBothLayouts) {
+  struct Case {
+    const char* what;
+    uint64_t dev, inode;
+    uint32_t uid;
+    const char* tmpdir;
+    std::optional<std::string> debian;
+    std::vector<std::string> folders;
+  };
+  const Case cases[] = {
+      {"upstream Wine and Proton", 0xfe00, 0xa7241e, 1000, "", std::nullopt,
+       {"/tmp/.wine-1000/server-fe00-a7241e"}},
+      {"Debian's, under the game's TMPDIR", 0x803, 0x1f, 1000, "/run/user/1000/", "wine-oD9MmH",
+       {"/run/user/1000/wine-oD9MmH/server-803-1f", "/tmp/.wine-1000/server-803-1f"}},
+      {"Debian's without TMPDIR", 0x803, 0x1f, 0, "", "wine-AbCdEf",
+       {"/tmp/wine-AbCdEf/server-803-1f", "/tmp/.wine-0/server-803-1f"}},
+      {"a wide device number", 0x10000000803ull, 0x123456789ull, 5, "/", "wine-x",
+       {"/wine-x/server-10000000803-123456789", "/tmp/.wine-5/server-10000000803-123456789"}},
+      {"a name that climbs out is no name", 1, 2, 7, "/tmp", "../etc",
+       {"/tmp/.wine-7/server-1-2"}},
+      {"an empty name is no name", 1, 2, 7, "/tmp", "", {"/tmp/.wine-7/server-1-2"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WineServerFolders(c.dev, c.inode, c.uid, c.tmpdir, c.debian), c.folders) << c.what;
+  }
+  struct Map {
+    const char* map;
+    uint32_t outside;
+    std::optional<uint32_t> inside;
+  };
+  for (const Map& c : {
+           Map{"         0          0 4294967295\n", 1000, 1000},  // the first namespace
+           Map{"      1000       1000          1\n", 1000, 1000},  // bwrap's default
+           Map{"         0       1000          1\n", 1000, 0},     // bwrap --uid 0
+           Map{"       100     100000      65536\n", 100123, 223},
+           Map{"      1000       1000          1\n", 1001, std::nullopt},
+           Map{"", 1000, std::nullopt},
+       }) {
+    EXPECT_EQ(UidInside(c.map, c.outside), c.inside) << c.map << c.outside;
+  }
+}
+
+TEST(WineSandboxTest, TheCallTakesOverTheGamesEnvironment) {
+  const std::string block =
+      "WINEPREFIX=/old\0WINELOADER=/app/bin/wine\0WINEFSYNC=1\0WINEDEBUG=+all\0"
+      "LD_LIBRARY_PATH=/app/lib\0=nameless\0no-equals\0TMPDIR=/run/t"s;
+  const std::vector<std::string> expected = {
+      "WINELOADER=/app/bin/wine", "WINEFSYNC=1",     "LD_LIBRARY_PATH=/app/lib",
+      "TMPDIR=/run/t",            "WINEDEBUG=-all", "WINEPREFIX=/sandbox/pfx"};
+  EXPECT_EQ(RegistryCallEnvironment(block, "/sandbox/pfx"), expected);
+  EXPECT_EQ(RegistryCallEnvironment("", "/p"),
+            (std::vector<std::string>{"WINEDEBUG=-all", "WINEPREFIX=/p"}));
+}
+
+TEST(WineSandboxTest, RootRunsOnlyWhatNoOtherUserCanChange) {
+  constexpr uint32_t kFile = S_IFREG | 0755, kFolder = S_IFDIR | 0755;
+  const std::map<std::string, PathEntry> base = {
+      {"/", {0, kFolder}},       {"/usr", {0, kFolder}},        {"/usr/bin", {0, kFolder}},
+      {"/usr/bin/wine", {0, kFile}}, {"/home", {0, kFolder}},   {"/home/p", {1000, kFolder}},
+      {"/home/p/wine", {1000, kFile}}, {"/opt", {0, S_IFDIR | 0775}},
+      {"/opt/wine", {0, kFile}},  {"/tmp", {0, S_IFDIR | 01777}}, {"/tmp/wine", {0, kFile}},
+      {"/usr/bin/link", {0, S_IFLNK | 0777}},
+  };
+  const auto stat = [&](const std::string& path) -> std::optional<PathEntry> {
+    const auto found = base.find(path);
+    if (found == base.end()) return std::nullopt;
+    return found->second;
+  };
+  struct Case {
+    const char* path;
+    bool safe;
+  };
+  for (const Case& c : {Case{"/usr/bin/wine", true}, Case{"/usr//bin/./wine", true},
+                        Case{"/home/p/wine", false},  // the owner's folder
+                        Case{"/opt/wine", false},     // a folder the group may change
+                        Case{"/tmp/wine", false},     // anyone may add to /tmp
+                        Case{"/usr/bin/link", false}, Case{"/usr/bin/../bin/wine", false},
+                        Case{"/usr/bin/none", false}, Case{"wine", false}, Case{"", false}}) {
+    EXPECT_EQ(OnlyRootCanChange(c.path, stat), c.safe) << c.path;
   }
 }
 

@@ -454,7 +454,9 @@ TEST_F(WriteJournalTest, RegistryChangesArePutBackToTheirOldValuesOrToAbsent) {
     }
     return true;
   };
-  const RegistryTarget prefix{RegistryTarget::Origin::Game, "/games/pfx", "wine"};
+  RegistryTarget prefix;
+  prefix.origin = RegistryTarget::Origin::Game;
+  prefix.prefix = "/games/pfx";
   journal.NoteRegistryChanges({OriginKind::Control, "杂项修改", "动画全开", 0}, prefix, changes);
   ASSERT_EQ(journal.entries().size(), 1u);
   const RestoreReport report = journal.RestoreAll();

@@ -1,5 +1,7 @@
 #include "pages/misc/registry_group.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +58,18 @@ QString Local(const std::string& text) {
 constexpr int kShownPathLength = 40;
 // How often the group looks whether the attached game changed.
 constexpr int kFollowMs = 1000;
+// How often the group looks at system.reg after a change.
+constexpr int kWatchMs = 500;
+
+// system.reg's modification time in ms; 0 when it cannot be seen.
+qint64 SavedStamp(const std::string& path) {
+  const QFileInfo file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  return file.exists() ? file.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+qint64 Now() {
+  return QDateTime::currentMSecsSinceEpoch();
+}
 
 // A detail is a folder or a program's path more often than not.
 QString Detail(const RegistryStatus& status) {
@@ -83,6 +97,18 @@ QString RegistryStatusText(const RegistryStatus& status) {
       return QStringLiteral("Wine 没有按时完成，注册表可能未修改");
     case RegistryProblem::Cancelled:
       return QStringLiteral("已取消");
+    case RegistryProblem::WineFailed:
+      return QStringLiteral("Wine 没能运行（%1），注册表未修改").arg(Detail(status));
+    case RegistryProblem::NoServer:
+      return QStringLiteral("无法连接游戏的 Wine 服务，未修改");
+    case RegistryProblem::CannotJoin:
+      return QStringLiteral("无法进入游戏所在的沙盒（%1），未修改；可关闭游戏后再改，"
+                            "见“修改说明”页的“在 Linux 上使用”")
+          .arg(Detail(status));
+    case RegistryProblem::UnsafeWine:
+      return QStringLiteral("以 root 运行时不启动其他用户能改动的 Wine（%1），未修改；"
+                            "请以游戏的用户运行编辑器，或关闭游戏后再改")
+          .arg(Detail(status));
   }
   return {};
 }
@@ -100,8 +126,20 @@ QString RegistryTargetText(const RegistryTarget& target) {
   switch (target.origin) {
     case RegistryTarget::Origin::Default:
       return QStringLiteral("Wine 环境：%1").arg(path);
-    case RegistryTarget::Origin::Game:
-      return QStringLiteral("游戏的 Wine 环境：%1").arg(path);
+    case RegistryTarget::Origin::Game: {
+      const QString place = target.place == RegistryTarget::Place::Sandbox
+                                ? QStringLiteral("沙盒")
+                                : QStringLiteral("本机");
+      QString guess;
+      if (target.prefixGuessed && target.wineGuessed) {
+        guess = QStringLiteral("（环境与 Wine 版本均为推测）");
+      } else if (target.prefixGuessed) {
+        guess = QStringLiteral("（环境为推测）");
+      } else if (target.wineGuessed) {
+        guess = QStringLiteral("（Wine 版本为推测）");
+      }
+      return QStringLiteral("游戏的 Wine 环境（%1）：%2%3").arg(place, path, guess);
+    }
     case RegistryTarget::Origin::GameUnreadable:
       return QStringLiteral("读不出游戏的环境，改用 Wine 环境：%1").arg(path);
   }
@@ -112,7 +150,9 @@ QString RegistryStatusText(const RegistryStatus& status, const RegistryTarget& t
   const QString text = RegistryStatusText(status);
   // The registry could not be reached at all, or the text names the prefix already.
   if (target.prefix.empty() || status.problem == RegistryProblem::Unavailable ||
-      status.problem == RegistryProblem::NoPrefix || status.problem == RegistryProblem::Cancelled) {
+      status.problem == RegistryProblem::NoPrefix || status.problem == RegistryProblem::Cancelled ||
+      status.problem == RegistryProblem::CannotJoin ||
+      status.problem == RegistryProblem::UnsafeWine) {
     return text;
   }
   return QStringLiteral("%1（%2）").arg(text, ElideMiddle(Local(target.prefix), kShownPathLength));
@@ -172,6 +212,7 @@ bool RegistryGroup::busy() const {
 void RegistryGroup::click(RegistryButton button) {
   // The buttons are disabled while an action runs; a call that comes anyway does nothing.
   if (busy()) return;
+  stopWatch();
   for (QPushButton* each : buttons_) each->setEnabled(false);
   status_->setText(kRegistryBusyText);
   // Where the game is now, not where it was a second ago.
@@ -200,30 +241,64 @@ void RegistryGroup::journalTo(WriteJournal& journal) {
 }
 
 void RegistryGroup::putBack(const RegistryTarget& target, std::vector<RegistryChange> undo) {
+  stopWatch();
   for (QPushButton* each : buttons_) each->setEnabled(false);
   status_->setText(kRegistryBusyText);
+  // The prefix the change was made in, reached as it is reached now (the game may run in
+  // another process, or inside a sandbox, by now).
+  const RegistryTarget now = showTarget();
+  const RegistryTarget where = now.prefix == target.prefix ? now : target;
   worker_->Submit(
-      [target, undo = std::move(undo)](GameRegistry& registry) {
-        registry.UseTarget(target);
+      [where, undo = std::move(undo)](GameRegistry& registry) {
+        registry.UseTarget(where);
         RegistryStatus first;
         for (const RegistryChange& change : undo) {
-          const RegistryStatus put = PutRegistryValue(registry, change.key, change.name, change.before);
+          const RegistryStatus put =
+              PutRegistryValue(registry, change.key, change.name, change.before);
           if (first.ok() && !put.ok()) first = put;
           if (put.problem == RegistryProblem::Cancelled) break;
         }
         return first;
       },
-      [this, target](const RegistryStatus& status) {
-        for (QPushButton* each : buttons_) each->setEnabled(true);
-        status_->setText(status.ok() ? QStringLiteral("注册表已恢复")
-                                     : RegistryStatusText(status, target));
-        status_->setToolTip(Local(target.prefix));
-      });
+      [this, where](const RegistryStatus& status) { finish(status, where); });
 }
 
 void RegistryGroup::finish(const RegistryStatus& status, const RegistryTarget& target) {
   for (QPushButton* each : buttons_) each->setEnabled(true);
   status_->setText(RegistryStatusText(status, target));
   status_->setToolTip(Local(target.prefix));
+  const bool changed = status.ok() || status.problem == RegistryProblem::Missing;
+  if (changed && target.origin == RegistryTarget::Origin::Game && !target.savedRegistry.empty()) {
+    watchSave(target);
+  }
   sounds_.PlayOn();
+}
+
+void RegistryGroup::watchSave(const RegistryTarget& target) {
+  watched_ = target;
+  watchedStamp_ = SavedStamp(target.savedRegistry);
+  watchStarted_ = Now();
+  const auto show = [this](const QString& text) {
+    status_->setText(
+        QStringLiteral("%1（%2）").arg(text, ElideMiddle(Local(watched_.prefix), kShownPathLength)));
+  };
+  show(kRegistryWaitingText);
+  if (!watch_) {
+    watch_ = new QTimer(this);
+    connect(watch_, &QTimer::timeout, this, [this, show] {
+      const qint64 stamp = SavedStamp(watched_.savedRegistry);
+      if (stamp != 0 && stamp != watchedStamp_) {
+        stopWatch();
+        show(kRegistrySavedText);
+      } else if (Now() - watchStarted_ >= saveWatchMs_) {
+        stopWatch();
+        show(kRegistryUnsavedText);
+      }
+    });
+  }
+  watch_->start(kWatchMs);
+}
+
+void RegistryGroup::stopWatch() {
+  if (watch_) watch_->stop();
 }

@@ -33,6 +33,16 @@ QString RegistryTargetText(const RegistryTarget& target);
 // The status after an action, naming the prefix it went to when there is one.
 QString RegistryStatusText(const RegistryStatus& status, const RegistryTarget& target);
 
+// A change sent to a running game's wineserver is kept only once the server has saved the
+// registry to the prefix's system.reg (Wine does that about every 30 s); a sandbox whose game
+// ends takes its server, and what it had not saved yet, with it. After a change the group
+// watches system.reg this long.
+inline constexpr int kRegistrySaveWatchMs = 40000;
+inline const QString kRegistryWaitingText = QStringLiteral("已写入，等待游戏保存注册表…");
+inline const QString kRegistrySavedText = QStringLiteral("已保存到 system.reg");
+inline const QString kRegistryUnsavedText =
+    QStringLiteral("游戏还没有保存注册表：现在关闭游戏会丢失这次修改");
+
 // The group "注册表恢复删除": the game's registry settings. A click hands its action to a
 // worker thread (the registry may take seconds under Wine); meanwhile the buttons are disabled
 // and the status line says so. When the action is done the status line tells how it went and
@@ -57,9 +67,15 @@ class RegistryGroup : public QGroupBox {
   // Puts values back in `target` (each change to its value before, in the order given), after
   // whatever the worker has under way; the status line says how it went.
   void putBack(const RegistryTarget& target, std::vector<RegistryChange> undo);
+  // How long the group watches system.reg after a change (kRegistrySaveWatchMs unless a test
+  // shortens it).
+  void setSaveWatchLimit(int ms) { saveWatchMs_ = ms; }
 
  private:
   void finish(const RegistryStatus& status, const RegistryTarget& target);
+  // Watches the target's system.reg after a change until the game's server saved it.
+  void watchSave(const RegistryTarget& target);
+  void stopWatch();
   // Works out where the buttons work now and shows it.
   RegistryTarget showTarget();
 
@@ -69,6 +85,11 @@ class RegistryGroup : public QGroupBox {
   std::function<int32_t()> gamePid_;
   int32_t shownPid_ = -1;
   QTimer* follow_ = nullptr;
+  QTimer* watch_ = nullptr;
+  RegistryTarget watched_;
+  qint64 watchedStamp_ = 0;  // system.reg's modification time (ms) when the change was done
+  qint64 watchStarted_ = 0;
+  int saveWatchMs_ = kRegistrySaveWatchMs;
   RegistryWorker* worker_ = nullptr;
   std::array<QPushButton*, kRegistryButtonCount> buttons_{};
   QLabel* status_ = nullptr;

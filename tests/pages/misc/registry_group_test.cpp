@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <condition_variable>
@@ -14,6 +17,14 @@
 namespace {
 
 using Sound = RecordingPromptSounds::Sound;
+
+RegistryTarget Target(RegistryTarget::Origin origin, std::string prefix, std::string wine = {}) {
+  RegistryTarget target;
+  target.origin = origin;
+  target.prefix = std::move(prefix);
+  target.wine = std::move(wine);
+  return target;
+}
 
 class RegistryGroupTest : public testing::Test {
  protected:
@@ -131,10 +142,10 @@ TEST(RegistryTargetTest, TheGroupShowsAndUsesTheAttachedGamesPrefix) {
   FakeRegistry registry;
   RecordingPromptSounds sounds;
   using Origin = RegistryTarget::Origin;
-  const RegistryTarget usual{Origin::Default, "/home/editor/.wine", ""};
-  const RegistryTarget steam{Origin::Game, "/steam/steamapps/compatdata/9/pfx",
-                             "/proton/files/bin/wine64"};
-  const RegistryTarget unreadable{Origin::GameUnreadable, "/home/editor/.wine", ""};
+  const RegistryTarget usual = Target(Origin::Default, "/home/editor/.wine");
+  const RegistryTarget steam =
+      Target(Origin::Game, "/steam/steamapps/compatdata/9/pfx", "/proton/files/bin/wine64");
+  const RegistryTarget unreadable = Target(Origin::GameUnreadable, "/home/editor/.wine");
   registry.targetFor = [&](int32_t pid) {
     return pid == 0 ? usual : pid == 42 ? steam : unreadable;
   };
@@ -148,7 +159,7 @@ TEST(RegistryTargetTest, TheGroupShowsAndUsesTheAttachedGamesPrefix) {
   };
   for (const Case& c :
        {Case{0, usual, "Wine 环境：/home/editor/.wine"},
-        Case{42, steam, "游戏的 Wine 环境：/steam/steamapps/compatdata/9/pfx"},
+        Case{42, steam, "游戏的 Wine 环境（本机）：/steam/steamapps/compatdata/9/pfx"},
         Case{7, unreadable, "读不出游戏的环境，改用 Wine 环境：/home/editor/.wine"}}) {
     gamePid = c.pid;
     // The line follows the attach state by itself.
@@ -171,8 +182,102 @@ TEST(RegistryTargetTest, WithoutAPrefixTheLineStaysHidden) {
   group.show();
   EXPECT_FALSE(group.targetLine()->isVisible());
   EXPECT_EQ(RegistryStatusText({RegistryProblem::NoPrefix, "/p"},
-                               RegistryTarget{RegistryTarget::Origin::Default, "/p", ""}),
+                               Target(RegistryTarget::Origin::Default, "/p")),
             RegistryStatusText({RegistryProblem::NoPrefix, "/p"}));
+}
+
+// Where the game runs and what is a guess, on the line that names the prefix.
+TEST(RegistryTargetTest, TheLineSaysWhereTheGameRunsAndWhatIsGuessed) {
+  using Origin = RegistryTarget::Origin;
+  struct Case {
+    bool sandbox;
+    bool prefixGuessed;
+    bool wineGuessed;
+    const char* shown;
+  };
+  for (const Case& c : {
+           Case{false, false, false, "游戏的 Wine 环境（本机）：/pfx"},
+           Case{true, false, false, "游戏的 Wine 环境（沙盒）：/pfx"},
+           Case{false, true, false, "游戏的 Wine 环境（本机）：/pfx（环境为推测）"},
+           Case{true, false, true, "游戏的 Wine 环境（沙盒）：/pfx（Wine 版本为推测）"},
+           Case{false, true, true, "游戏的 Wine 环境（本机）：/pfx（环境与 Wine 版本均为推测）"},
+       }) {
+    RegistryTarget target = Target(Origin::Game, "/pfx", "/w/wine");
+    target.place = c.sandbox ? RegistryTarget::Place::Sandbox : RegistryTarget::Place::Host;
+    target.prefixGuessed = c.prefixGuessed;
+    target.wineGuessed = c.wineGuessed;
+    EXPECT_EQ(RegistryTargetText(target).toStdString(), c.shown);
+  }
+}
+
+// A failure is shown as one, with its reason; none of them reads "注册表已修改".
+TEST(RegistryTargetTest, FailuresSayWhatHappened) {
+  const RegistryTarget game = Target(RegistryTarget::Origin::Game, "/pfx", "/w/wine");
+  struct Case {
+    RegistryStatus status;
+    const char* shown;
+  };
+  for (const Case& c : {
+           Case{{RegistryProblem::WineFailed, "wine client error:0: version mismatch"},
+                "Wine 没能运行（wine client error:0: version mismatch），注册表未修改（/pfx）"},
+           Case{{RegistryProblem::NoServer, "/pfx"}, "无法连接游戏的 Wine 服务，未修改（/pfx）"},
+           Case{{RegistryProblem::CannotJoin, "沙盒属于另一个用户"},
+                "无法进入游戏所在的沙盒（沙盒属于另一个用户），未修改；可关闭游戏后再改，"
+                "见“修改说明”页的“在 Linux 上使用”"},
+           Case{{RegistryProblem::UnsafeWine, "/home/p/wine"},
+                "以 root 运行时不启动其他用户能改动的 Wine（/home/p/wine），未修改；"
+                "请以游戏的用户运行编辑器，或关闭游戏后再改"},
+       }) {
+    EXPECT_EQ(RegistryStatusText(c.status, game).toStdString(), c.shown);
+  }
+}
+
+// After a change sent to a running game the line waits for the game's server to save the
+// registry, and says whether it did.
+TEST(RegistryTargetTest, AfterAChangeTheGroupWaitsForSystemRegToBeSaved) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString saved = folder.filePath("system.reg");
+  const auto save = [&](const QDateTime& when) {
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("WINE REGISTRY Version 2\n");
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+  };
+  save(QDateTime::currentDateTime().addSecs(-60));
+  FakeRegistry registry;
+  RecordingPromptSounds sounds;
+  RegistryTarget game = Target(RegistryTarget::Origin::Game, "/pfx", "/w/wine");
+  game.savedRegistry = saved.toStdString();
+  registry.targetFor = [&](int32_t) { return game; };
+  RegistryGroup group(registry, sounds);
+  group.followGame([] { return 42; });
+  group.setSaveWatchLimit(1500);
+
+  QTest::mouseClick(group.button(RegistryButton::MoviesOn), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !group.busy(); }, 5000));
+  EXPECT_EQ(group.statusLine()->text(), kRegistryWaitingText + "（/pfx）");
+  save(QDateTime::currentDateTime());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return group.statusLine()->text() == kRegistrySavedText + "（/pfx）"; }, 5000))
+      << group.statusLine()->text().toStdString();
+
+  // No save within the watch: closing the game now would lose the change.
+  QTest::mouseClick(group.button(RegistryButton::MoviesOff), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !group.busy(); }, 5000));
+  EXPECT_EQ(group.statusLine()->text(), kRegistryWaitingText + "（/pfx）");
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return group.statusLine()->text() == kRegistryUnsavedText + "（/pfx）"; }, 5000))
+      << group.statusLine()->text().toStdString();
+
+  // A refused change is not watched.
+  registry.ready = {RegistryProblem::NoServer, "/pfx"};
+  QTest::mouseClick(group.button(RegistryButton::MoviesOn), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !group.busy(); }, 5000));
+  QTest::qWait(700);
+  EXPECT_EQ(group.statusLine()->text(), "无法连接游戏的 Wine 服务，未修改（/pfx）");
 }
 
 }  // namespace

@@ -3,20 +3,26 @@
 #include "link/os/linux/wine_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
-
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 extern char** environ;
 
@@ -85,6 +91,70 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return std::nullopt;
+  return text;
+}
+
+// What the game's view of a path is from here: `root` is "" or "/proc/PID/root".
+std::optional<PathEntry> EntryAt(const std::string& root, const std::string& path) {
+  struct stat info {};
+  // The root of a sandbox is reached through /proc/PID/root, itself a link: follow that one.
+  const std::string seen = path == "/" ? root + "/" : root + path;
+  if (lstat(seen.c_str(), &info) != 0) return std::nullopt;
+  return PathEntry{static_cast<uint32_t>(info.st_uid), static_cast<uint32_t>(info.st_mode)};
+}
+
+bool OnlyRootCanChangeAt(const std::string& root, const std::string& path) {
+  return OnlyRootCanChange(path, [&](const std::string& entry) { return EntryAt(root, entry); });
+}
+
+// A line Wine itself (not `reg`) wrote: its loader's complaints and its client's errors.
+std::string WineComplaint(const std::string& errors) {
+  size_t start = 0;
+  while (start < errors.size()) {
+    const size_t end = std::min(errors.find('\n', start), errors.size());
+    std::string line = errors.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    for (const char* lead : {"wine: ", "wine client error", "wineserver: ", "err:"}) {
+      if (line.rfind(lead, 0) == 0) return line;
+    }
+  }
+  return {};
+}
+
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+// The forked child that becomes the call may use only calls that are safe after a fork in a
+// program with threads: no allocation, no locks. Its complaints are fixed texts and a number.
+void Say(const char* text, int number) {
+  char digits[16];
+  int n = 0;
+  unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && n < 15);
+  ssize_t ignored = write(STDERR_FILENO, text, std::strlen(text));
+  char number_text[16];
+  for (int i = 0; i < n; ++i) number_text[i] = digits[n - 1 - i];
+  ignored = write(STDERR_FILENO, number_text, static_cast<size_t>(n));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
+}
+
+// The exit code of a child that could not enter the game's namespaces or drop root.
+constexpr int kCannotJoin = 125;
+constexpr int kCannotStart = 127;
 
 // Registry names ignore letter case (ASCII, as far as the game's names go).
 std::string Lower(std::string text) {
@@ -219,95 +289,326 @@ RegistryTarget WineRegistry::TargetFor(int32_t gamePid) const {
   RegistryTarget fallback;
   fallback.prefix = PrefixPath();
   if (gamePid <= 0) return fallback;
-  return GameRegistryTarget(ReadWineProcessFacts(gamePid), fallback,
-                            [](const std::string& path) { return IsExecutableFile(path); });
+  RegistryTarget target =
+      GameRegistryTarget(ReadWineProcessFacts(gamePid), fallback,
+                         [](const std::string& path) { return IsExecutableFile(path); });
+  if (geteuid() != 0 || target.origin != RegistryTarget::Origin::Game || !target.blocked.ok()) {
+    return target;
+  }
+  // Run as root (sudo, to get past Yama): the game's Wine usually lies in its owner's folders,
+  // and a program there is the owner's to change. Only a program no one but root can change is
+  // run; beside the game that may be the system's Wine, with the game's prefix.
+  const std::string root = ViewRoot(target);
+  if (!target.wine.empty() && OnlyRootCanChangeAt(root, target.wine)) return target;
+  if (target.place == RegistryTarget::Place::Sandbox) {
+    target.blocked = {RegistryProblem::UnsafeWine, target.wine};
+    return target;
+  }
+  const std::string found = FindProgram("wine");
+  char* resolved = found.empty() ? nullptr : realpath(found.c_str(), nullptr);
+  const std::string system = resolved ? resolved : "";
+  std::free(resolved);
+  if (!system.empty() && OnlyRootCanChangeAt("", system)) {
+    target.wine = system;
+    target.wineGuessed = true;
+  } else {
+    target.blocked = {RegistryProblem::UnsafeWine, target.wine.empty() ? found : target.wine};
+  }
+  return target;
 }
 
 void WineRegistry::UseTarget(const RegistryTarget& target) {
   target_ = target;
+  wineWorks_ = false;
+  gameEnvironment_.reset();
+  ownerUid_ = ownerGid_ = 0;
+  if (!ForGame() || target_.gamePid <= 0) return;
+  const std::string folder = "/proc/" + std::to_string(target_.gamePid);
+  gameEnvironment_ = ReadFile(folder + "/environ");
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0) {
+    ownerUid_ = info.st_uid;
+    ownerGid_ = info.st_gid;
+  }
+}
+
+bool WineRegistry::ServerReachable() const {
+  const std::string root = ViewRoot(target_);
+  const std::string prefix = Prefix();
+  struct stat folder {};
+  if (stat((root + prefix).c_str(), &folder) != 0) return false;
+  std::optional<std::string> name = ReadFile(root + prefix + "/wineserver");
+  if (name) {
+    while (!name->empty() && std::isspace(static_cast<unsigned char>(name->back()))) {
+      name->pop_back();
+    }
+  }
+  const std::string environment = gameEnvironment_.value_or("");
+  const std::string tmpdir = EnvironmentValue(environment, "TMPDIR").value_or("");
+  uint32_t uid = ownerUid_;
+  if (!root.empty()) {
+    const std::optional<std::string> map =
+        ReadFile("/proc/" + std::to_string(target_.gamePid) + "/uid_map");
+    if (map) uid = UidInside(*map, ownerUid_).value_or(ownerUid_);
+  }
+  for (const std::string& server :
+       WineServerFolders(static_cast<uint64_t>(folder.st_dev), static_cast<uint64_t>(folder.st_ino),
+                         uid, tmpdir, name)) {
+    // Through the folder's descriptor: a socket's path may hold no more than 107 bytes.
+    const int dir = open((root + server).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) continue;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/socket", dir);
+    // Without waiting: a server whose queue of new clients is full is there all the same.
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const bool answered =
+        client >= 0 &&
+        (connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+         errno == EAGAIN);
+    if (client >= 0) close(client);
+    close(dir);
+    if (answered) return true;
+  }
+  return false;
 }
 
 RegistryStatus WineRegistry::Ready() {
-  if (FindProgram(Wine()).empty()) return {RegistryProblem::NoWine, Wine()};
+  if (ForGame() && !target_.blocked.ok()) return target_.blocked;
+  const std::string root = ViewRoot(target_);
+  if (root.empty() ? FindProgram(Wine()).empty() : !IsExecutableFile(root + Wine())) {
+    return {RegistryProblem::NoWine, Wine()};
+  }
   // A prefix that is not there would be created by the first call: minutes of work and a new
   // Windows installation the game is not in. Leave that to the user.
   const std::string prefix = Prefix();
   // A running game's prefix is in use even before its wineserver first saves the registry
   // files (a prefix made by that very start); any other must hold them.
-  const bool inUse = target_.origin == RegistryTarget::Origin::Game && IsFolder(prefix);
-  if (!inUse && !IsFile(prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
+  const bool inUse = ForGame() && IsFolder(root + prefix);
+  if (!inUse && !IsFile(root + prefix + "/system.reg")) return {RegistryProblem::NoPrefix, prefix};
+  if (ForGame() && target_.gamePid > 0 && !ServerReachable()) {
+    return {RegistryProblem::NoServer, prefix};
+  }
   return {};
 }
 
-WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& arguments,
-                                        RegistryProblem failure) {
-  if (cancelled_) return {{RegistryProblem::Cancelled, {}}, {}};
-  const std::string wine = Wine();
-  std::vector<std::string> argv_texts{wine};
+WineRegistry::Exit WineRegistry::Start(const std::vector<std::string>& arguments) {
+  Exit exit;
+  if (cancelled_) {
+    exit.status = {RegistryProblem::Cancelled, {}};
+    return exit;
+  }
+  const bool forGame = ForGame() && target_.gamePid > 0;
+  if (forGame && !target_.blocked.ok()) {
+    exit.status = target_.blocked;
+    return exit;
+  }
+  // Before every call for a running game: a call that cannot reach its server would start one.
+  if (forGame && !ServerReachable()) {
+    exit.status = {RegistryProblem::NoServer, Prefix()};
+    return exit;
+  }
+  const bool sandbox = forGame && target_.place == RegistryTarget::Place::Sandbox;
+  // In a sandbox the program is the game's, by its path inside; beside the game, as PATH finds it.
+  const std::string program = sandbox ? Wine() : FindProgram(Wine());
+  if (program.empty()) {
+    exit.status = {RegistryProblem::NoWine, Wine()};
+    return exit;
+  }
+  std::vector<std::string> argv_texts{program};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env_texts = ChildEnvironment(Prefix());
+  std::vector<std::string> env_texts = forGame && gameEnvironment_
+                                           ? RegistryCallEnvironment(*gameEnvironment_, Prefix())
+                                           : ChildEnvironment(Prefix());
   std::vector<char*> argv = Pointers(argv_texts);
   std::vector<char*> envp = Pointers(env_texts);
 
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {{failure, std::strerror(errno)}, {}};
-  // Only our end waits for nobody; the child writes as to any pipe.
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The child starts with default signal handling and nothing blocked, whatever this thread has.
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawnp(&pid, wine.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(out[1]);
-  if (spawned != 0) {
-    close(out[0]);
-    return {{RegistryProblem::NoWine, std::strerror(spawned)}, {}};
+  // Everything the child needs is made before the fork.
+  const bool dropRoot = forGame && geteuid() == 0 && ownerUid_ != 0;
+  int user = -1, mount = -1, pidns = -1;
+  const auto closeNamespaces = [&] {
+    for (int fd : {user, mount, pidns}) {
+      if (fd >= 0) close(fd);
+    }
+  };
+  if (sandbox) {
+    const WineProcessFacts facts = ReadWineProcessFacts(target_.gamePid);
+    const NamespacePlan plan = CompareNamespaces(facts.namespaces, facts.ownNamespaces);
+    const std::string ns = "/proc/" + std::to_string(target_.gamePid) + "/ns/";
+    if (plan.user) user = open((ns + "user").c_str(), O_RDONLY | O_CLOEXEC);
+    if (plan.mount) mount = open((ns + "mnt").c_str(), O_RDONLY | O_CLOEXEC);
+    if (plan.pid) pidns = open((ns + "pid").c_str(), O_RDONLY | O_CLOEXEC);
+    if ((plan.user && user < 0) || (plan.mount && mount < 0) || (plan.pid && pidns < 0)) {
+      closeNamespaces();
+      exit.status = {RegistryProblem::CannotJoin, "cannot open the game's namespaces"};
+      return exit;
+    }
   }
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    closeNamespaces();
+    exit.status = {RegistryProblem::WineFailed, std::strerror(errno)};
+    return exit;
+  }
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    closeNamespaces();
+    exit.status = {RegistryProblem::WineFailed, std::strerror(errno)};
+    return exit;
+  }
+  const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const uid_t uid = ownerUid_;
+  const gid_t gid = ownerGid_;
 
-  // Wine's own helpers (its server, its services) may inherit the pipe and outlive the call, so
-  // the end of the call is the child's exit, not the end of the output.
-  Outcome outcome;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // The child: default signal handling, nothing blocked, whatever this thread has.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGCHLD, SIG_DFL);
+    if (null >= 0) dup2(null, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    const auto drop = [&] {
+      if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) {
+        Say("cannot run as the game's owner, errno ", errno);
+        _exit(kCannotJoin);
+      }
+    };
+    // Root enters a sandbox that kept its user namespace before giving up its rights; anyone
+    // else enters as the game's owner, who owns the sandbox's user namespace.
+    if (dropRoot && user >= 0) drop();
+    if (user >= 0 && setns(user, CLONE_NEWUSER) != 0) {
+      Say("cannot enter the sandbox's user namespace, errno ", errno);
+      _exit(kCannotJoin);
+    }
+    if (mount >= 0 && setns(mount, CLONE_NEWNS) != 0) {
+      Say("cannot enter the sandbox's mount namespace, errno ", errno);
+      _exit(kCannotJoin);
+    }
+    if (pidns >= 0 && setns(pidns, CLONE_NEWPID) != 0) {
+      Say("cannot enter the sandbox's PID namespace, errno ", errno);
+      _exit(kCannotJoin);
+    }
+    if (dropRoot && user < 0) drop();
+    if (mount >= 0 && chdir("/") != 0) _exit(kCannotJoin);
+    if (pidns >= 0) {
+      // Only a child is born into the PID namespace joined; this process waits for it and
+      // passes its end on, and the child dies with this one when the call is stopped.
+      const pid_t inner = fork();
+      if (inner < 0) _exit(kCannotJoin);
+      if (inner > 0) {
+        int status = 0;
+        while (waitpid(inner, &status, 0) < 0 && errno == EINTR) {
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      }
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    Say("cannot start Wine, errno ", errno);
+    _exit(kCannotStart);
+  }
+  closeNamespaces();
+  if (null >= 0) close(null);
+  close(out[1]);
+  close(err[1]);
+  if (pid < 0) {
+    close(out[0]);
+    close(err[0]);
+    exit.status = {RegistryProblem::WineFailed, std::strerror(errno)};
+    return exit;
+  }
+  // Only our ends wait for nobody; the child writes as to any pipe.
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  fcntl(err[0], F_SETFL, O_NONBLOCK);
+
+  // Wine's own helpers (its server, its services) may inherit the pipes and outlive the call,
+  // so the end of the call is the child's exit, not the end of the output.
   const auto deadline = std::chrono::steady_clock::now() + limit_;
   const auto drain = [&] {
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-      outcome.output.append(buffer, n);
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) exit.output.append(buffer, n);
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
+      // What Wine says about itself is a line or two; more is noise.
+      if (exit.errors.size() < 65536) exit.errors.append(buffer, n);
+    }
   };
   int wait_status = 0;
   for (;;) {
-    pollfd readable{out[0], POLLIN, 0};
-    poll(&readable, 1, kPollMs);
+    pollfd readable[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    poll(readable, 2, kPollMs);
     drain();
     const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) break;
+    if (ended == pid) break;
+    if (ended < 0 && errno != EINTR) {
+      // No child to wait for (SIGCHLD ignored by whoever started us): its end is unknown.
+      close(out[0]);
+      close(err[0]);
+      exit.status = {RegistryProblem::WineFailed, std::strerror(errno)};
+      return exit;
+    }
     const bool late = std::chrono::steady_clock::now() >= deadline;
     if (late || cancelled_) {
       kill(pid, SIGKILL);
       while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
       }
       close(out[0]);
-      outcome.status = {late ? RegistryProblem::TimedOut : RegistryProblem::Cancelled, {}};
-      return outcome;
+      close(err[0]);
+      exit.status = {late ? RegistryProblem::TimedOut : RegistryProblem::Cancelled, {}};
+      return exit;
     }
   }
   drain();
   close(out[0]);
-  if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) {
-    const int code = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-    outcome.status = {failure, "exit " + std::to_string(code)};
+  close(err[0]);
+  exit.code = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  return exit;
+}
+
+WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& arguments,
+                                        RegistryProblem failure) {
+  Exit exit = Start(arguments);
+  Outcome outcome{exit.status, std::move(exit.output)};
+  if (!exit.status.ok()) return outcome;
+  if (exit.code == 0) {
+    wineWorks_ = true;
+    return outcome;
   }
+  if (exit.code == kCannotJoin) {
+    outcome.status = {RegistryProblem::CannotJoin, FirstLine(exit.errors)};
+    return outcome;
+  }
+  if (exit.code == kCannotStart) {
+    outcome.status = {RegistryProblem::NoWine, FirstLine(exit.errors)};
+    return outcome;
+  }
+  // `reg` says "not found" and "refused" with the same exit code as Wine failing to start at
+  // all (a Wine that cannot run outside its runtime, a client and server of other versions).
+  // Wine's own complaints tell; without one, a query that must succeed does.
+  if (std::string said = WineComplaint(exit.errors); !said.empty()) {
+    outcome.status = {RegistryProblem::WineFailed, std::move(said)};
+    return outcome;
+  }
+  if (!wineWorks_) {
+    const Exit probe = Start(wine_reg_arguments::QueryKey("SOFTWARE"));
+    if (!probe.status.ok()) {
+      outcome.status = probe.status;
+      return outcome;
+    }
+    if (probe.code != 0) {
+      std::string said = FirstLine(probe.errors);
+      if (said.empty()) said = "exit " + std::to_string(probe.code);
+      outcome.status = {RegistryProblem::WineFailed, std::move(said)};
+      return outcome;
+    }
+    wineWorks_ = true;
+  }
+  outcome.status = {failure, "exit " + std::to_string(exit.code)};
   return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,16 @@
 // it has to start), which is why the window thread hands the calls to a RegistryWorker.
 //
 // Where the calls go: while a Wine-hosted game is attached, the game's own prefix with the Wine
-// build that runs it (UseTarget, from TargetFor); otherwise the prefix that WINEPREFIX names
-// (~/.wine when unset) with the `wine` given at construction.
+// build that runs it, in the game's own environment (UseTarget, from TargetFor); otherwise the
+// prefix that WINEPREFIX names (~/.wine when unset) with the `wine` given at construction.
+//
+// A call for a running game must reach the game's wineserver: a `reg` that cannot would start a
+// second server on the same prefix, whose value the game never sees and its own server later
+// overwrites. So each such call first connects to the game's server socket, from where the call
+// will run, and is refused when that fails. A game in a sandbox (its own mount or user namespace)
+// is reached from inside: the call's process joins the game's user, mount and PID namespaces
+// before it starts the game's Wine. Run as root, a call for a game runs as the game's owner, and
+// never starts a program that another user could have changed.
 //
 // The game is a 32-bit program. In a 64-bit prefix its HKLM\SOFTWARE is HKLM\SOFTWARE\Wow6432Node
 // of the 64-bit view, so every call works in the 32-bit view (`/reg:32`); in a 32-bit prefix
@@ -64,8 +73,20 @@ class WineRegistry final : public GameRegistry {
     RegistryStatus status;  // None when the program ran and exited with code 0
     std::string output;     // its standard output
   };
-  // Runs `wine` with the arguments; a non-zero exit code gives `failure` with the code as detail.
+  // Runs `wine` with the arguments; a non-zero exit code gives `failure` (`reg`'s own "no such
+  // value" or "refused") when Wine itself works, WineFailed with what Wine said when it does not.
   Outcome Run(const std::vector<std::string>& arguments, RegistryProblem failure);
+  struct Exit {
+    RegistryStatus status;  // set when the program could not be run or finish
+    int code = -1;          // its exit code; -1 when it did not exit normally
+    std::string output;     // standard output
+    std::string errors;     // standard error
+  };
+  Exit Start(const std::vector<std::string>& arguments);
+  // Whether the game's wineserver answers on its socket where the calls run.
+  bool ServerReachable() const;
+
+  bool ForGame() const { return target_.origin == RegistryTarget::Origin::Game; }
 
   // The prefix calls go to: the target's, or PrefixPath() when the target names none.
   std::string Prefix() const;
@@ -74,6 +95,13 @@ class WineRegistry final : public GameRegistry {
 
   std::string wine_;
   RegistryTarget target_;
+  // Read from the game's process when the target is set: its environment (none: unreadable)
+  // and its owner.
+  std::optional<std::string> gameEnvironment_;
+  uint32_t ownerUid_ = 0;
+  uint32_t ownerGid_ = 0;
+  // Wine was seen to work since the target was set: a failing `reg` then speaks for itself.
+  bool wineWorks_ = false;
   std::chrono::milliseconds limit_;
   std::atomic<bool> cancelled_{false};
 };
