@@ -4,9 +4,9 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelection>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -168,10 +168,10 @@ void JournalGroup::refresh() {
   selectionModel->select(selection,
                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   const auto currentRow = rowOf_.find(currentId);
-  selectionModel->setCurrentIndex(currentRow == rowOf_.end()
-                                      ? QModelIndex()
-                                      : table_->model()->index(currentRow->second, current.column()),
-                                  QItemSelectionModel::NoUpdate);
+  selectionModel->setCurrentIndex(
+      currentRow == rowOf_.end() ? QModelIndex()
+                                 : table_->model()->index(currentRow->second, current.column()),
+      QItemSelectionModel::NoUpdate);
   if (const auto top = rowOf_.find(topId); top != rowOf_.end()) {
     table_->scrollTo(table_->model()->index(top->second, 0), QAbstractItemView::PositionAtTop);
   }
@@ -194,7 +194,9 @@ void JournalGroup::showCount(uint64_t id) {
     return;
   }
   // Only the texts that changed (the time, the value after, the count) reach the view.
-  for (int c = 0; c < row.columns.size(); ++c) table_->item(shown->second, c)->setText(row.columns[c]);
+  for (int c = 0; c < row.columns.size(); ++c) {
+    table_->item(shown->second, c)->setText(row.columns[c]);
+  }
 }
 
 void JournalGroup::restoreChosen() {
@@ -244,7 +246,7 @@ void JournalGroup::exportCsv() {
 }
 
 JournalGroup* InstallJournalPage(MainWindow& window, WriteJournal& journal,
-                                MessagePresenter& messages) {
+                                 MessagePresenter& messages) {
   auto* page = new QWidget;
   auto* layout = new QGridLayout(page);
   auto* group = new JournalGroup(journal, messages, page);

@@ -70,4 +70,4 @@ class JournalGroup : public QGroupBox {
 
 // Adds the thirteenth tab "修改记录", after the twelve, holding the journal's group.
 JournalGroup* InstallJournalPage(MainWindow& window, WriteJournal& journal,
-                                MessagePresenter& messages);
+                                 MessagePresenter& messages);

@@ -221,9 +221,9 @@ TEST(JournalRowsTest, TheReportSaysWhatTheRestoreDid) {
   report.stoppedLocks = {"生命锁定", "气锁定"};
   report.leftAlone = {{"敌人生命锁定", 0x01234560}, {"", 0x00ABCDEF}};
   const QString text = RestoreReportText(report);
-  for (const char* part :
-       {"已恢复2条", "生命锁定、气锁定", "1条游戏已改动过", "1条不属于", "3条较早的修改",
-        "4处写入失败", "5处修改前的值未曾读到", "已不在原处，未恢复：敌人生命锁定 01234560、— 00ABCDEF"}) {
+  for (const char* part : {"已恢复2条", "生命锁定、气锁定", "1条游戏已改动过", "1条不属于",
+                           "3条较早的修改", "4处写入失败", "5处修改前的值未曾读到",
+                           "已不在原处，未恢复：敌人生命锁定 01234560、— 00ABCDEF"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
   }
 }
@@ -242,7 +242,8 @@ TEST(JournalRowsTest, AReportOfManyPlacesAndLocksNamesAFewAndCountsTheRest) {
 
 TEST(JournalRowsTest, AnEntryLeftAloneSaysSoInItsRow) {
   JournalEntry entry;
-  entry.places = {{0x01234560, std::string("\x78\x00\x00\x00", 4), std::string("\x2C\x01\x00\x00", 4)}};
+  entry.places = {
+      {0x01234560, std::string("\x78\x00\x00\x00", 4), std::string("\x2C\x01\x00\x00", 4)}};
   for (bool restored : {false, true}) {
     entry.restored = restored;
     entry.leftAlone = true;
