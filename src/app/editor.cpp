@@ -112,5 +112,5 @@ Editor::Editor(EditorBackends backends)
   mapPages_ = InstallMapGroups(window_, context_, catalogs_, std::move(mapServices),
                                characterPages_.character->refreshHooks());
   RegisterMapHotkeys(mapPages_, hotkeyActions_);
-  journalPage_ = InstallJournalPage(window_, journal_);
+  journalPage_ = InstallJournalPage(window_, journal_, *backends_.messages);
 }

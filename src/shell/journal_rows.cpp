@@ -1,6 +1,7 @@
 #include "shell/journal_rows.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 
 #include "link/process_memory.h"
@@ -20,6 +21,14 @@ QString CsvField(const QString& text) {
   QString quoted = text;
   quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
   return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The first few names joined, then how many there are in all when there are more.
+QString FirstFew(const QStringList& names, const QString& unit, size_t total = 0) {
+  total = std::max(total, static_cast<size_t>(names.size()));
+  if (total <= kNamedInReport) return names.join(QStringLiteral("、"));
+  return names.first(static_cast<qsizetype>(kNamedInReport)).join(QStringLiteral("、")) +
+         QStringLiteral(" 等%1%2").arg(total).arg(unit);
 }
 
 }  // namespace
@@ -61,7 +70,12 @@ JournalRow JournalRowOf(const JournalEntry& entry) {
     before = JournalValueText(first.before);
     after = JournalValueText(first.written);
   }
-  if (entry.restored) {
+  if (entry.leftAlone) {
+    // Some places were reached through pointers that lead elsewhere now: those stayed as they
+    // are.
+    after += entry.restored ? QStringLiteral("（已恢复，部分已不在原处，未恢复）")
+                            : QStringLiteral("（已不在原处，未恢复）");
+  } else if (entry.restored) {
     after +=
         entry.movedOn ? QStringLiteral("（已恢复，游戏曾改动）") : QStringLiteral("（已恢复）");
   }
@@ -75,19 +89,20 @@ JournalRow JournalRowOf(const JournalEntry& entry) {
   return row;
 }
 
+bool JournalRowMatches(const JournalRow& row, const QString& filter) {
+  if (filter.isEmpty()) return true;
+  for (const QString& column : row.columns) {
+    if (column.contains(filter, Qt::CaseInsensitive)) return true;
+  }
+  return false;
+}
+
 std::vector<JournalRow> JournalRows(const std::vector<JournalEntry>& entries, const QString& filter,
                                     size_t limit) {
   std::vector<JournalRow> rows;
   for (auto it = entries.rbegin(); it != entries.rend() && rows.size() < limit; ++it) {
     JournalRow row = JournalRowOf(*it);
-    if (!filter.isEmpty()) {
-      bool matches = false;
-      for (const QString& column : row.columns) {
-        matches = matches || column.contains(filter, Qt::CaseInsensitive);
-      }
-      if (!matches) continue;
-    }
-    rows.push_back(std::move(row));
+    if (JournalRowMatches(row, filter)) rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -115,7 +130,7 @@ QString RestoreReportText(const RestoreReport& report) {
   if (!report.stoppedLocks.empty()) {
     QStringList locks;
     for (const std::string& name : report.stoppedLocks) locks << QString::fromStdString(name);
-    text += QStringLiteral("；已先关闭锁定：") + locks.join(QStringLiteral("、"));
+    text += QStringLiteral("；已先关闭锁定：") + FirstFew(locks, QStringLiteral("个"));
   }
   if (report.movedOn > 0) {
     text += QStringLiteral("；其中%1条游戏已改动过，仍已恢复").arg(report.movedOn);
@@ -125,6 +140,23 @@ QString RestoreReportText(const RestoreReport& report) {
   }
   if (report.refused > 0) {
     text += QStringLiteral("；%1条不属于当前运行的游戏进程，未恢复").arg(report.refused);
+  }
+  if (report.failedWrites > 0) {
+    text += QStringLiteral("；%1处写入失败，所属修改未恢复").arg(report.failedWrites);
+  }
+  if (report.neverRead > 0) {
+    text += QStringLiteral("；%1处修改前的值未曾读到，无从恢复").arg(report.neverRead);
+  }
+  if (!report.leftAlone.empty()) {
+    QStringList places;
+    for (size_t k = 0; k < report.leftAlone.size() && k <= kNamedInReport; ++k) {
+      const LeftAlonePlace& place = report.leftAlone[k];
+      places << QStringLiteral("%1 %2").arg(
+          place.control.empty() ? QStringLiteral("—") : QString::fromStdString(place.control),
+          QString::fromStdString(IntToHex(static_cast<int32_t>(place.address), true)));
+    }
+    text += QStringLiteral("；已不在原处，未恢复：") +
+            FirstFew(places, QStringLiteral("处"), report.leftAlone.size());
   }
   return text;
 }

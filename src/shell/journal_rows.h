@@ -24,6 +24,8 @@ inline const QStringList kJournalColumns = {QStringLiteral("时间"),       QStr
 // The bytes of one place as the table shows them.
 QString JournalValueText(const std::string& bytes);
 JournalRow JournalRowOf(const JournalEntry& entry);
+// Whether a text of the row contains `filter` (case ignored); every row matches an empty one.
+bool JournalRowMatches(const JournalRow& row, const QString& filter);
 // The rows whose texts contain `filter` (any column, case ignored), newest first, at most
 // `limit` of them.
 std::vector<JournalRow> JournalRows(const std::vector<JournalEntry>& entries, const QString& filter,
@@ -31,5 +33,8 @@ std::vector<JournalRow> JournalRows(const std::vector<JournalEntry>& entries, co
 // Every entry as CSV (RFC 4180 quoting, CRLF line ends, a header line), newest first, UTF-8
 // with a byte-order mark so that spreadsheet programs read the Chinese texts.
 QByteArray JournalCsv(const std::vector<JournalEntry>& entries);
-// What a restore did, in a sentence for the page's status line.
+// What a restore did, in a sentence for the page's status line. Of the locks stopped and the
+// places left alone only the first few are named (kNamedInReport each), the rest counted, so
+// the line stays readable however many there are.
+inline constexpr size_t kNamedInReport = 3;
 QString RestoreReportText(const RestoreReport& report);

@@ -78,5 +78,8 @@ std::string LockSwitch::SwitchOffForRestore(uint64_t key) {
   if (lock == nullptr || !lock->isOn()) return {};
   lock->toggle();
   if (lock->isOn()) return {};
+  // No click brought this about, so a box whose mark follows the click would stay ticked over
+  // a stopped lock, and its next click would switch the lock on under an unticked box.
+  lock->box_->setChecked(false);
   return ControlNameOf(lock->box_).toStdString();
 }

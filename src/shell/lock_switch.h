@@ -26,7 +26,8 @@ class LockSwitch : public QObject {
     // The check mark is set from the new period on every toggle.
     FollowsPeriod,
     // The check mark is left to the mouse click alone (the dialogue-cursor lock, which has
-    // no hotkey); toggle() only switches the period and plays the sound.
+    // no hotkey); toggle() only switches the period and plays the sound. A restore that
+    // stops the lock clears the mark (SwitchOffForRestore).
     FollowsClick,
   };
 
@@ -55,7 +56,7 @@ class LockSwitch : public QObject {
   // The lock with that key, or nullptr once it is gone.
   static LockSwitch* WithKey(uint64_t key);
   // For a restore: switches the lock with that key off when it runs and returns its name,
-  // else returns nothing.
+  // else returns nothing. The box shows the lock off afterwards, whatever its mark follows.
   static std::string SwitchOffForRestore(uint64_t key);
 
  private:

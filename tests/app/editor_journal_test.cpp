@@ -27,6 +27,7 @@ constexpr uint32_t kPlace = 0xC04618 + 0x154;
 class SilentMessages final : public MessagePresenter {
  public:
   void Show(const QString&, const QString&) override {}
+  bool Ask(const QString&, const QString&) override { return true; }
 };
 
 // One editor run over a game whose memory is `game` (one fake per run: each editor owns its

@@ -147,8 +147,10 @@ class JournalE2E : public test_support::EditorE2ETest {
     return text;
   }
 
+  // "全部恢复", and "是" to the question it asks first.
   bool RestoreAll() {
-    return editor->ShowPage("修改记录") && editor->Click({"全部恢复", "push button", "修改记录"});
+    return editor->ShowPage("修改记录") && editor->Click({"全部恢复", "push button", "修改记录"}) &&
+           editor->Click({"是", "push button", ""});
   }
 
   std::string state;

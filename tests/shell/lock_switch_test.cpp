@@ -138,4 +138,20 @@ TEST_F(LockSwitchTest, TheDialogueCursorLockLeavesItsCheckMarkToTheClick) {
   EXPECT_EQ(sounds_.played(), (std::vector<Sound>{Sound::On, Sound::Off, Sound::On}));
 }
 
+TEST_F(LockSwitchTest, ARestoreThatStopsALockLeavesEveryBoxShowingItOff) {
+  for (LockSwitch::Mark mark : {LockSwitch::Mark::FollowsPeriod, LockSwitch::Mark::FollowsClick}) {
+    QCheckBox box(QStringLiteral("对话框光标"), &page_);
+    LockSwitch* lock = Make(&box, mark);
+    Click(&box);
+    ASSERT_TRUE(lock->isOn());
+    EXPECT_EQ(LockSwitch::SwitchOffForRestore(lock->key()), "对话框光标");
+    EXPECT_FALSE(lock->isOn());
+    EXPECT_FALSE(box.isChecked());
+    // The next click switches it on again under a ticked box.
+    Click(&box);
+    EXPECT_TRUE(lock->isOn());
+    EXPECT_TRUE(box.isChecked());
+  }
+}
+
 }  // namespace
