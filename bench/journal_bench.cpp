@@ -24,6 +24,7 @@
 #include "pages/items/inventory_group.h"
 #include "pages/items/quantity_group.h"
 #include "shell/journal_group.h"
+#include "shell/message_presenter.h"
 #include "shell/lock_switch.h"
 
 namespace {
@@ -334,6 +335,11 @@ void BM_RestoreAllTenThousandPlacesWith48Locks(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreAllTenThousandPlacesWith48Locks)->Unit(benchmark::kMillisecond);
 
+class Quiet final : public MessagePresenter {
+ public:
+  void Show(const QString&, const QString&) override {}
+};
+
 // One period of every battle lock while the page "修改记录" is shown with its newest 2,000 rows,
 // against the same period with the page hidden.
 void LockPeriodPage(benchmark::State& state, bool shown) {
@@ -349,7 +355,8 @@ void LockPeriodPage(benchmark::State& state, bool shown) {
       typing.WriteInt32(g.game.gamePid, spirit, i);
     }
   }
-  JournalGroup page(journal);
+  Quiet quiet;
+  JournalGroup page(journal, quiet);
   if (shown) page.show();
   BattleGroup group(g.context());
   group.refreshHooks().miniGames = [](const MiniGameReading&) {};

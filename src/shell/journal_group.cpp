@@ -211,13 +211,8 @@ void JournalGroup::restoreChosen() {
 
 uint64_t JournalGroup::entriesToRestoreAll() const {
   // Those of the game process attached now: the others are refused.
-  const GameProcess attached = journal_.process();
-  if (attached.pid == 0) return 0;
-  uint64_t count = journal_.entriesInFilesOnly();
-  for (const JournalEntry& entry : journal_.entries()) {
-    if (entry.process == attached) ++count;
-  }
-  return count;
+  if (journal_.process().pid == 0) return 0;
+  return journal_.entriesToRestore();
 }
 
 void JournalGroup::restoreAll() {
