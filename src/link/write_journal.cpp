@@ -494,6 +494,7 @@ bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreRe
   bool movedOn = false;
   bool leftAlone = false;
   bool failed = false;
+  bool putBack = false;  // some bytes went back
   // Newest place first: an action that copies a block and then changes a field inside it
   // (the inventory takeover, then the counts) ends with the bytes before its first write.
   for (auto it = entry.places.rbegin(); it != entry.places.rend(); ++it) {
@@ -535,6 +536,7 @@ bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreRe
       }
       if (backend_.Write(pid, place.address + static_cast<uint32_t>(i), place.before.data() + i,
                          end - i)) {
+        putBack = true;
         if (all != nullptr) {
           AddRun(*all, place.address + static_cast<uint32_t>(i),
                  uint64_t{place.address} + static_cast<uint32_t>(end));
@@ -547,9 +549,11 @@ bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreRe
     }
   }
   if (failed) return false;  // it stays to be restored again
+  entry.leftAlone = leftAlone;
+  // An entry whose every place was left alone is not restored: nothing of it went back.
+  if (leftAlone && !putBack) return false;
   entry.restored = true;
   entry.movedOn = movedOn;
-  entry.leftAlone = leftAlone;
   ++report.restored;
   if (movedOn) ++report.movedOn;
   if (Persisted(entry)) journal_file::AppendRestored(pending_, entry.fileId, movedOn);

@@ -55,6 +55,18 @@ QString JournalValueText(const std::string& bytes) {
   }
 }
 
+QString RegistryValueText(const RegistryValue& value) {
+  switch (value.kind) {
+    case RegistryValue::Kind::Number:
+      return QStringLiteral("0x") + QString::number(value.number, 16).toUpper();
+    case RegistryValue::Kind::Text:
+      return QString::fromUtf8(value.text);
+    case RegistryValue::Kind::Absent:
+      break;
+  }
+  return QStringLiteral("（无）");
+}
+
 JournalRow JournalRowOf(const JournalEntry& entry) {
   JournalRow row;
   row.id = entry.id;
@@ -69,6 +81,12 @@ JournalRow JournalRowOf(const JournalEntry& entry) {
     }
     before = JournalValueText(first.before);
     after = JournalValueText(first.written);
+  } else if (!entry.registry.empty()) {
+    const RegistryChange& first = entry.registry.front();
+    address = QStringLiteral("注册表 ") + QString::fromUtf8(first.key + "\\" + first.name);
+    if (entry.registry.size() > 1) address += QStringLiteral(" 等%1项").arg(entry.registry.size());
+    before = first.known ? RegistryValueText(first.before) : QStringLiteral("（未读到）");
+    after = RegistryValueText(first.after);
   }
   if (entry.leftAlone) {
     // Some places were reached through pointers that lead elsewhere now: those stayed as they

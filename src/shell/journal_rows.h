@@ -23,6 +23,8 @@ inline const QStringList kJournalColumns = {QStringLiteral("时间"),       QStr
 
 // The bytes of one place as the table shows them.
 QString JournalValueText(const std::string& bytes);
+// A registry value as the table shows it: a number in hex, a text as it is, "（无）" when absent.
+QString RegistryValueText(const RegistryValue& value);
 JournalRow JournalRowOf(const JournalEntry& entry);
 // Whether a text of the row contains `filter` (case ignored); every row matches an empty one.
 bool JournalRowMatches(const JournalRow& row, const QString& filter);
