@@ -307,8 +307,15 @@ std::vector<PointerStep> WriteJournal::WayTo(int32_t pid, uint32_t address, size
   return way;
 }
 
-bool WriteJournal::WayHolds(int32_t pid, const std::vector<PointerStep>& way) {
+bool WriteJournal::WayHolds(int32_t pid, const std::vector<PointerStep>& way,
+                            const std::vector<JournalPlace>& own) {
   for (const PointerStep& step : way) {
+    // A pointer the same action wrote is the editor's own (an array's end moving on as entries
+    // are added): it says nothing about what the game did with the memory.
+    const bool ownPointer = std::any_of(own.begin(), own.end(), [&](const JournalPlace& place) {
+      return Overlap(step.address, 4, place.address, place.written.size());
+    });
+    if (ownPointer) continue;
     uint32_t now = 0;
     if (!backend_.Read(pid, step.address, &now, sizeof now) || now != step.value) return false;
   }
@@ -505,7 +512,7 @@ bool WriteJournal::RestoreEntry(JournalEntry& entry, bool processRuns, RestoreRe
       continue;
     }
     // Memory reached through pointers that now lead elsewhere belongs to something else.
-    if (!WayHolds(pid, place.way)) {
+    if (!WayHolds(pid, place.way, entry.places)) {
       leftAlone = true;
       report.leftAlone.push_back({entry.origin().control, place.address});
       continue;

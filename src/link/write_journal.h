@@ -226,7 +226,8 @@ class WriteJournal {
   bool BeforeFromBlocks(int32_t pid, uint32_t address, size_t size, std::string& before) const;
   void KeepBlocksCurrent(int32_t pid, uint32_t address, std::string_view bytes);
   std::vector<PointerStep> WayTo(int32_t pid, uint32_t address, size_t size) const;
-  bool WayHolds(int32_t pid, const std::vector<PointerStep>& way);
+  bool WayHolds(int32_t pid, const std::vector<PointerStep>& way,
+                const std::vector<JournalPlace>& own);
   bool RestoreEntry(JournalEntry& entry, bool processRuns, RestoreReport& report,
                     ByteRuns* all = nullptr);
   bool RestoreRegistry(JournalEntry& entry, RestoreReport& report);

@@ -477,4 +477,29 @@ TEST_F(WriteJournalTest, RegistryChangesArePutBackToTheirOldValuesOrToAbsent) {
   EXPECT_EQ(again.failedWrites, 4);
 }
 
+// "全部物品＝99" appends entries to an array in an area of the game's fixed data, reading the
+// array's begin and end before each one and moving its end on: the end the action itself wrote
+// is no pointer of the game's, and restoring everything puts every entry back.
+TEST_F(WriteJournalTest, AnArrayTheActionGrowsItselfIsRestoredWhole) {
+  constexpr uint32_t kVector = kBase + 0x800;
+  constexpr uint32_t kArea = 0x00999B00;
+  fake.Map(kArea, 0x100);
+  fake.Poke32(kVector, static_cast<int32_t>(kArea));
+  fake.Poke32(kVector + 4, static_cast<int32_t>(kArea));
+  {
+    OriginScope click(Control("全部物品＝99"));
+    for (int item = 0; item < 4; ++item) {
+      uint32_t bounds[2];
+      ASSERT_TRUE(memory.ReadBlock(kGame, kVector, bounds, sizeof bounds));
+      memory.WriteInt32(kGame, bounds[1], 100 + item);
+      memory.WriteInt32(kGame, bounds[1] + 8, 99);
+      memory.WriteInt32(kGame, kVector + 4, static_cast<int32_t>(bounds[1] + 12));
+    }
+  }
+  const RestoreReport report = journal.RestoreAll();
+  EXPECT_TRUE(report.leftAlone.empty());
+  EXPECT_EQ(fake.PeekBytes(kArea, 48), std::string(48, '\0'));
+  EXPECT_EQ(fake.Peek32(kVector + 4), static_cast<int32_t>(kArea));
+}
+
 }  // namespace
