@@ -54,6 +54,13 @@ inline constexpr Address kSpell = 0x4;  // int32: rises while a spell is prepare
 inline constexpr std::int32_t kFull = 11500;
 }  // namespace gauge
 
+// When the battle data move (see BattleState::SetMemoryMoves), they go back and forth between
+// kBattleDataBlock and this heap block of the same size, mapped on demand outside the static data
+// like the inventory's heap page; the block left behind is filled with kReusedWord, as a game's
+// heap hands freed memory to something else.
+inline constexpr Address kMovedBattleDataBlock = 0x02410000;
+inline constexpr std::uint32_t kReusedWord = 0x5EB1A7E0;
+
 static_assert(kBattleSpareBegin >= kFreeBlocksBegin && kBattleSpareEnd <= kSpareEnd);
 static_assert(kActionGaugeBlock >= kBattleSpareBegin &&
               kActionGaugeBlock + gauge::kEntries + kCombatantCount * gauge::kEntryStride <=

@@ -1,10 +1,13 @@
 #include "battle_state.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdint>
 
 #include "battle_layout.h"
 #include "game_memory.h"
+#include "inventory_state.h"
 
 namespace sim {
 namespace {
@@ -20,8 +23,45 @@ constexpr int kEnemyStatusRoundsAtStart = 3;
 // Our own starting bonus values for the member side.
 constexpr float kMemberBonuses[c::kBonusCount] = {10, 10, 5, 5, 0, 0, 0, 1};
 
+Address BattleDataWord() {
+  return PeekAddress(layout::kGameContextPointer) + layout::game_context::kBattleData;
+}
+
 Address BattleData() {
-  return PeekAddress(PeekAddress(layout::kGameContextPointer) + layout::game_context::kBattleData);
+  return PeekAddress(BattleDataWord());
+}
+
+static_assert(layout::kMovedBattleDataBlock % layout::kPageSize == 0 &&
+              layout::kBattleDataSize % layout::kPageSize == 0);
+static_assert(layout::kMovedBattleDataBlock >= inventory_layout::kHeapPage + layout::kPageSize ||
+              layout::kMovedBattleDataBlock + layout::kBattleDataSize <=
+                  inventory_layout::kHeapPage);
+
+// The second block for the battle data, mapped once on first use. Stays mapped for good.
+bool MapMovedBlock() {
+  static bool mapped = false;
+  if (mapped) return true;
+  void* wanted = reinterpret_cast<void*>(std::uintptr_t{layout::kMovedBattleDataBlock});
+  void* got = mmap(wanted, layout::kBattleDataSize, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  mapped = got == wanted;
+  if (!mapped && got != MAP_FAILED) munmap(got, layout::kBattleDataSize);
+  return mapped;
+}
+
+// The battle data go to the other block, all of them (level table, encounter value and the
+// rest); the block they leave is reused for other data at once.
+void MoveBattleData() {
+  const Address from = BattleData();
+  // Battle data someone else's pointer leads to are not ours to move.
+  if (from != layout::kBattleDataBlock && from != layout::kMovedBattleDataBlock) return;
+  const Address to = from == layout::kMovedBattleDataBlock ? layout::kBattleDataBlock
+                                                           : layout::kMovedBattleDataBlock;
+  for (Address k = 0; k < layout::kBattleDataSize; ++k) {
+    Poke(to + k, Peek<std::uint8_t>(from + k));
+  }
+  Poke<std::uint32_t>(BattleDataWord(), to);
+  for (Address k = 0; k < layout::kBattleDataSize; k += 4) Poke(from + k, layout::kReusedWord);
 }
 
 Address Combatant(int slot) {
@@ -245,6 +285,13 @@ void BattleState::End() {
   }
   // Outside battle the gauges lead nowhere.
   Poke<std::uint32_t>(GaugeOwnerWord(), 0);
+  if (memory_moves_) MoveBattleData();
+}
+
+bool BattleState::SetMemoryMoves(bool moves) {
+  if (moves && !MapMovedBlock()) return false;
+  memory_moves_ = moves;
+  return true;
 }
 
 void BattleState::Advance(double seconds) {

@@ -14,6 +14,10 @@ class BattleState {
   // Plays the battle on by `seconds` of game time; nothing outside battle.
   void Advance(double seconds);
   bool active() const { return active_; }
+  // moves: from now on each battle's end moves the battle data to the other of two blocks and
+  // gives the block left behind to other data; otherwise they stay where they are (the default).
+  // False when the second block cannot be mapped; nothing changes then.
+  bool SetMemoryMoves(bool moves);
 
  private:
   void Begin();
@@ -21,6 +25,7 @@ class BattleState {
   void Step();
 
   bool active_ = false;
+  bool memory_moves_ = false;
   int battles_ = 0;
   int enemy_actions_ = 0;
   double carry_ = 0;

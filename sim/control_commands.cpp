@@ -76,6 +76,14 @@ CommandResult RunCommand(std::string_view line, RunningGame& game, GameWindows* 
     LoadSavedInventory();
     return {"ok"};
   }
+  // "moves": from now on each battle's end moves the battle data and reuses the block they
+  // leave, as a game's heap does; "stays" keeps them where they are.
+  if (verb == "battlememory" && arguments == 1 && (words[1] == "moves" || words[1] == "stays")) {
+    if (!game.SetBattleMemoryMoves(words[1] == "moves")) {
+      return {"error no memory for a second battle data block"};
+    }
+    return {"ok"};
+  }
   if (verb == "map" && arguments == 1) {
     const auto map = Integer(words[1]);
     if (!map || !ChangeMap(*map)) return {"error map wants a map number 0 or more"};

@@ -18,7 +18,9 @@ const char* const kUsage =
     "commands on standard input, one per line, each answered by one line:\n"
     "  ping | run on|off | mode N | level100 SLOT | hide | show | focus | window | quit\n"
     "  loadsave              inventory and monster register back in the game's heap block\n"
-    "  map N                 the party goes to map N: new map objects and a new place\n";
+    "  map N                 the party goes to map N: new map objects and a new place\n"
+    "  battlememory moves|stays  a battle's end moves the battle data to another block and\n"
+    "                        fills the old one with other data, or leaves them (default)\n";
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
   Options options;

@@ -25,6 +25,9 @@ class RunningGame {
   // Sets the game mode; an automatic switch comes a whole battle period later.
   void SetMode(std::int32_t mode);
 
+  // Whether a battle's end moves the battle data to another block (BattleState::SetMemoryMoves).
+  bool SetBattleMemoryMoves(bool moves) { return battle_.SetMemoryMoves(moves); }
+
   // Member slot 0..4 reaches level 100 with the experience the last level asks for.
   static bool ReachLevel100(int slot);
 

@@ -1,6 +1,7 @@
 // The write journal in the running editor against the running simulated game: changes made
 // through a box, a lock and a bulk button are put back byte for byte by "全部恢复", also by an
-// editor started again after the first one was killed.
+// editor started again after the first one was killed; memory the game has given to something
+// else since a lock wrote there is left as it is.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor_e2e.h"
@@ -41,6 +43,12 @@ constexpr std::uint32_t kTakeoverArea = 0x999B00;
 constexpr std::uint32_t kTakeoverSize = 0x1500;
 constexpr std::int32_t kCatalogItems = 408;
 constexpr char kBasics[] = "人物基本属性";
+constexpr char kBattle[] = "战斗数据＝敌我共有";
+// The game context and the battle data it points to: combatant records, enemies from slot 5.
+constexpr std::uint32_t kGameContextPointer = 0xBFDA74;
+constexpr std::uint32_t kBattleDataWord = 0x10;
+constexpr std::uint32_t kBattleDataSize = 0x6000;
+constexpr std::uint32_t kFirstEnemyRecord = 0x24C + 5 * 0x37C;
 
 struct Range {
   std::uint32_t address;
@@ -147,6 +155,11 @@ class JournalE2E : public test_support::EditorE2ETest {
     return text;
   }
 
+  std::uint32_t BattleData() const {
+    return static_cast<std::uint32_t>(Read(static_cast<std::uint32_t>(Read(kGameContextPointer)) +
+                                           kBattleDataWord));
+  }
+
   // "全部恢复", and "是" to the question it asks first.
   bool RestoreAll() {
     return editor->ShowPage("修改记录") && editor->Click({"全部恢复", "push button", "修改记录"}) &&
@@ -218,6 +231,44 @@ TEST_F(JournalE2E, RestoreAllPutsBackEveryChangedByteAlsoAfterTheEditorWasKilled
       kLandLimit))
       << "精 reads " << Read(MemberTwo(kJingCurrent)) << ", was " << jingBefore;
   EXPECT_FALSE(before.FirstDifference()) << Difference(before);
+}
+
+// An enemy's 精 held by the battle lock, then the battle ends and the game frees the battle data
+// and reuses their memory at once: "全部恢复" must not write the held places' old bytes into it,
+// while a typed place in the fixed data still goes back.
+TEST_F(JournalE2E, RestoreAllLeavesMemoryTheGameReusedAfterABattleAndPutsBackTheFixedData) {
+  ASSERT_EQ(sim->Command("battlememory moves"), "ok");
+  const Snapshot before(*game, {{kMembers, kMemberCount * kMemberStride}});
+  editor = std::make_unique<EditorUi>(xvfb->display(), state);
+  ASSERT_TRUE(editor->WaitUntilAttached()) << editor->Dump();
+  ASSERT_TRUE(TypeJingOfMemberTwo()) << "精 reads " << Read(MemberTwo(kJingCurrent));
+
+  ASSERT_EQ(sim->Command("mode 6"), "ok");
+  const std::uint32_t battleData = BattleData();
+  const std::uint32_t enemyJing = battleData + kFirstEnemyRecord;
+  ASSERT_GT(Read(enemyJing), 0);
+  ASSERT_NE(Read(enemyJing), 4321);
+  ASSERT_TRUE(editor->ShowPage("人物属性")) << editor->Dump();
+  ASSERT_TRUE(editor->TypeInto({"敌人锁定值", "text", kBattle}, "4321")) << editor->Dump();
+  ASSERT_TRUE(editor->Click({"敌人精锁定", "check box", kBattle})) << editor->Dump();
+  ASSERT_TRUE(Eventually([&] { return Read(enemyJing) == 4321; }, kLandLimit))
+      << "the enemy lock never wrote; 精 reads " << Read(enemyJing);
+
+  // The battle is over: its data live elsewhere now, their old block holds other data.
+  ASSERT_EQ(sim->Command("mode 1"), "ok");
+  ASSERT_NE(BattleData(), battleData);
+  ASSERT_NE(Read(enemyJing), 4321);
+  // A lock tick that read the way before the battle ended may still land; let it.
+  std::this_thread::sleep_for(1500ms);
+  const Snapshot reused(*game, {{battleData, kBattleDataSize}});
+
+  ASSERT_TRUE(RestoreAll()) << editor->Dump();
+  EXPECT_TRUE(Eventually([&] { return !before.FirstDifference(); }, kShowLimit))
+      << Difference(before);
+  // The restore writes everything in one go; a moment more covers any write after the last
+  // fixed-data one.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(reused.FirstDifference()) << Difference(reused);
 }
 
 }  // namespace

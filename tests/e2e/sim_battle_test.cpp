@@ -100,4 +100,59 @@ TEST(SimBattle, ARunningBattleWearsStatusesDownAndEndsWhenTheEnemiesDie) {
   EXPECT_EQ(battle.GaugeTable(), 0u);
 }
 
+// "battlememory moves": each battle's end moves the battle data to another block, as a game
+// that frees them and allocates anew, and the block left behind is given to other data at once.
+TEST(SimBattle, WhenBattleMemoryMovesABattlesEndMovesItsDataAndReusesTheOldBlock) {
+  constexpr std::uint32_t kBlockSize = 0x6000;
+  constexpr std::uint32_t kLevelTable = 0x4ED0;
+  constexpr std::uint32_t kEncounterValue = 0x50B8;
+  constexpr std::uint32_t kReusedWord = 0x5EB1A7E0;  // the simulated game's filler
+  SimProcess sim({"--no-window", "--battle-period", "0"}, "");
+  const ForeignMemory game(sim.pid());
+  const Battle battle(game);
+  const auto data = [&] {
+    return static_cast<std::uint32_t>(game.ReadInt32(battle.Context() + 0x10).value_or(0));
+  };
+  const std::uint32_t first = data();
+  ASSERT_NE(first, 0u);
+  ASSERT_GT(game.ReadInt32(first + kLevelTable + 4 * 99).value_or(0), 0);
+  ASSERT_EQ(sim.Command("battlememory sideways"), "error unknown command: battlememory sideways");
+
+  // By default a battle leaves its data where they are.
+  ASSERT_EQ(sim.Command("mode 6"), "ok");
+  const auto kept = game.ReadBytes(first, kBlockSize);
+  ASSERT_EQ(sim.Command("mode 1"), "ok");
+  EXPECT_EQ(data(), first);
+  EXPECT_TRUE(game.ReadBytes(first, kBlockSize) == kept);
+
+  ASSERT_EQ(sim.Command("battlememory moves"), "ok");
+  std::uint32_t from = first;
+  for (int battles = 0; battles < 2; ++battles) {
+    ASSERT_EQ(sim.Command("mode 6"), "ok");
+    ASSERT_EQ(data(), from);
+    ASSERT_TRUE(game.WriteInt32(battle.Record(5), 4321));
+    const auto held = game.ReadBytes(from, kBlockSize);
+    ASSERT_TRUE(held.has_value());
+    ASSERT_EQ(sim.Command("mode 1"), "ok");
+    const std::uint32_t to = data();
+    ASSERT_NE(to, from) << battles;
+    // Everything moves along, the level table and the encounter value among it.
+    EXPECT_TRUE(game.ReadBytes(to, kBlockSize) == held) << battles;
+    EXPECT_GT(game.ReadInt32(to + kLevelTable + 4 * 99).value_or(0), 0) << battles;
+    EXPECT_GT(game.ReadInt32(to + kEncounterValue).value_or(0), 0) << battles;
+    for (std::uint32_t at = 0; at < kBlockSize; at += 4) {
+      ASSERT_EQ(static_cast<std::uint32_t>(game.ReadInt32(from + at).value_or(0)), kReusedWord)
+          << battles << " at +" << at;
+    }
+    from = to;
+  }
+  // Two blocks taking turns: the second battle's data are back in the first block.
+  EXPECT_EQ(from, first);
+
+  ASSERT_EQ(sim.Command("battlememory stays"), "ok");
+  ASSERT_EQ(sim.Command("mode 6"), "ok");
+  ASSERT_EQ(sim.Command("mode 1"), "ok");
+  EXPECT_EQ(data(), first);
+}
+
 }  // namespace
