@@ -8,8 +8,7 @@
 #include <memory>
 
 #include "attached_game.h"
-#include "pages/battle/enemy_params_edit_group.h"
-#include "pages/battle/enemy_params_list_group.h"
+#include "pages/battle/enemy_params_page.h"
 #include "pages/battle/enemy_params_rules.h"
 #include "pages/battle/role_constants_group.h"
 
@@ -28,18 +27,16 @@ void BM_ReadEnemyNamesRule(benchmark::State& state) {
 BENCHMARK(BM_ReadEnemyNamesRule)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadEnemyNamesButton(benchmark::State& state) {
-  EnemyEditGroup edit(Game().context(), Game().catalogs);
-  EnemyListGroup list(Game().context(), Game().catalogs, edit);
-  for (auto _ : state) list.readEnemyNames();
+  const RecordPage page = MakeRecordPage(EnemyParamsSpec(), Game().context(), Game().catalogs);
+  for (auto _ : state) page.list->readNames();
 }
 BENCHMARK(BM_ReadEnemyNamesButton)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEnemyRecord(benchmark::State& state) {
-  EnemyEditGroup edit(Game().context(), Game().catalogs);
-  EnemyListGroup list(Game().context(), Game().catalogs, edit);
+  const RecordPage page = MakeRecordPage(EnemyParamsSpec(), Game().context(), Game().catalogs);
   int row = 5;
   for (auto _ : state) {
-    list.list()->setCurrentRow(row);  // a change of row loads
+    page.list->list()->setCurrentRow(row);  // a change of row loads
     row = row == 5 ? 100 : 5;
   }
 }

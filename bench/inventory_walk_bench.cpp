@@ -109,7 +109,7 @@ void ButtonWalk(benchmark::State& state, bool empty) {
   EditorContext context{g.memory, g.game, g.quiet, g.quiet};
   QuantityGroup quantities(context, new QTableWidget(0, 3));
   InventoryGroup inventory(context, g.catalogs, quantities.grid());
-  quantities.setInventoryGroup(&inventory);
+  quantities.setArrays(&inventory.arrays());
   int64_t calls = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "attached_game.h"
-#include "pages/items/item_params_group.h"
-#include "pages/skills/combo_params_group.h"
-#include "pages/skills/skill_params_group.h"
+#include "pages/items/item_params_page.h"
+#include "pages/skills/combo_params_page.h"
+#include "pages/skills/skill_params_page.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ AttachedGame& Game() {
 
 // The button's whole action: one block read, 408 GBK names converted, the list refilled.
 void BM_ReloadItemNames(benchmark::State& state) {
-  ItemParamsReadGroup reader(Game().context(), Game().catalogs);
-  for (auto _ : state) reader.reloadItemNames();
-  if (reader.list()->count() != kItemRecordCount) state.SkipWithError("names missing");
+  const RecordPage page = MakeRecordPage(ItemParamsSpec(), Game().context(), Game().catalogs);
+  for (auto _ : state) page.list->readNames();
+  if (page.list->list()->count() != kItemRecordCount) state.SkipWithError("names missing");
 }
 BENCHMARK(BM_ReloadItemNames)->Unit(benchmark::kMillisecond);
 
@@ -35,39 +35,37 @@ void BM_ReadItemNamesOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadItemNamesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadItemRecord(benchmark::State& state) {
-  ItemParamsReadGroup reader(Game().context(), Game().catalogs);
-  ItemParamsEditGroup editor(Game().context(), Game().catalogs, reader);
+  const RecordPage page = MakeRecordPage(ItemParamsSpec(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
-    editor.readItemRecord(row);
+    page.list->loadRecord(row);
     row = (row + 37) % kItemRecordCount;
   }
 }
 BENCHMARK(BM_ReadItemRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSkillNames(benchmark::State& state) {
-  SkillParamsReadGroup reader(Game().context(), Game().catalogs);
-  for (auto _ : state) reader.readSkillNames();
+  const RecordPage page = MakeRecordPage(SkillParamsSpec(), Game().context(), Game().catalogs);
+  for (auto _ : state) page.list->readNames();
 }
 BENCHMARK(BM_ReadSkillNames)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSkillRecord(benchmark::State& state) {
-  SkillParamsReadGroup reader(Game().context(), Game().catalogs);
-  SkillParamsEditGroup editor(Game().context(), Game().catalogs, reader);
+  const RecordPage page = MakeRecordPage(SkillParamsSpec(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
-    editor.loadSkillRecord(row);
+    page.list->loadRecord(row);
     row = (row + 17) % kSkillRecordCount;
   }
 }
 BENCHMARK(BM_LoadSkillRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadComboRecordAndNames(benchmark::State& state) {
-  ComboParamsGroup group(Game().context(), Game().catalogs);
+  const RecordPage page = MakeRecordPage(ComboParamsSpec(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
-    group.loadComboRecord(row);
-    group.readComboNames();
+    page.list->loadRecord(row);
+    page.list->readNames();
     row = (row + 3) % kComboRecordCount;
   }
 }

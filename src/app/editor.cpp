@@ -4,19 +4,19 @@
 
 #include "link/os/platform.h"
 #include "pages/battle/battle_group.h"
-#include "pages/battle/enemy_params_pages.h"
+#include "pages/battle/enemy_params_page.h"
 #include "pages/battle/role_constants_group.h"
 #include "pages/battle/role_constants_pages.h"
 #include "pages/character/character_group.h"
 #include "pages/character/mini_game_group.h"
 #include "pages/character/world_map_group.h"
-#include "pages/items/item_params_group.h"
+#include "pages/items/item_params_page.h"
 #include "pages/items/story_group.h"
 #include "pages/map/map_shared.h"
 #include "pages/misc/registry_group.h"
-#include "pages/skills/combo_params_group.h"
+#include "pages/skills/combo_params_page.h"
 #include "pages/skills/magic_sword_group.h"
-#include "pages/skills/skill_params_group.h"
+#include "pages/skills/skill_params_page.h"
 #include "shell/journal_group.h"
 #include "shell/lock_switch.h"
 
@@ -68,7 +68,9 @@ Editor::Editor(EditorBackends backends)
   // The four record pages are read and written only from their own controls: they are built
   // when the user first opens them.
   window_.buildPageOnFirstShow(
-      8, [this] { enemyParams_ = InstallEnemyParamsGroups(window_, context_, catalogs_); });
+      8, [this] {
+        enemyParams_ = InstallRecordPage(window_, EnemyParamsSpec(), context_, catalogs_);
+      });
   // The encounter switch sets the tracking range through its role-constants box.
   miniGamePages_.miniGames->setTrackingRangeAction([roles = roleConstants_](const QString& text) {
     roles->applyConstantText(kChaseRange4Constant, text);
@@ -95,11 +97,11 @@ Editor::Editor(EditorBackends backends)
   // The registry buttons change the attached game's own Wine prefix.
   if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
   window_.buildPageOnFirstShow(6,
-                               [this] { InstallItemParamsGroups(window_, context_, catalogs_); });
+                               [this] { InstallRecordPage(window_, ItemParamsSpec(), context_, catalogs_); });
   window_.buildPageOnFirstShow(7,
-                               [this] { InstallSkillParamsGroups(window_, context_, catalogs_); });
+                               [this] { InstallRecordPage(window_, SkillParamsSpec(), context_, catalogs_); });
   window_.buildPageOnFirstShow(9,
-                               [this] { InstallComboParamsGroup(window_, context_, catalogs_); });
+                               [this] { InstallRecordPage(window_, ComboParamsSpec(), context_, catalogs_); });
 
   // The map page presses keys for the player, but only into the game's own window.
   MapServices mapServices;

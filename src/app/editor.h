@@ -13,7 +13,7 @@
 #include "link/window_list.h"
 #include "link/write_journal.h"
 #include "pages/battle/battle_pages.h"
-#include "pages/battle/enemy_params_pages.h"
+#include "pages/battle/enemy_params_page.h"
 #include "pages/character/character_pages.h"
 #include "pages/character/mini_game_pages.h"
 #include "pages/items/inventory_pages.h"

@@ -14,3 +14,13 @@ int FindNextRow(const QStringList& rows, const QString& needle, int selectedRow)
   }
   return 0;
 }
+
+int FindNextGbkRow(const std::vector<std::string>& gbkRows, std::string_view search,
+                   int selectedRow) {
+  if (gbkRows.empty()) return -1;
+  const int rows = static_cast<int>(gbkRows.size());
+  for (int row = selectedRow < 0 ? 0 : selectedRow + 1; row < rows; ++row) {
+    if (gbkRows[static_cast<size_t>(row)].find(search) != std::string::npos) return row;
+  }
+  return 0;
+}

@@ -14,10 +14,10 @@ class QWidget;
 // own names, a holder for the page's name controls, the record address, the list of records and
 // the search row. The group keeps what the controls do; this only lays them out and names them.
 struct RecordListTexts {
-  const char* readNames;   // the button's caption
-  const char* list;        // the list's accessible name
-  const char* searchText;  // the search box's first text
-  const char* searchName;  // the search box's accessible name
+  const char* readNames = nullptr;   // the button's caption
+  const char* list = nullptr;        // the list's accessible name
+  const char* searchText = nullptr;  // the search box's first text
+  const char* searchName = nullptr;  // the search box's accessible name
 };
 
 struct RecordListWidgets {

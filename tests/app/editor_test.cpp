@@ -13,7 +13,7 @@
 #include "fake_keyboard.h"
 #include "fake_window_list.h"
 #include "pages/battle/battle_group.h"
-#include "pages/battle/enemy_params_edit_group.h"
+#include "pages/battle/enemy_params_page.h"
 #include "pages/battle/player_bonus_group.h"
 #include "pages/battle/quick_operations_group.h"
 #include "pages/character/character_group.h"

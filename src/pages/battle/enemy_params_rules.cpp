@@ -2,6 +2,7 @@
 
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
+#include "shell/list_search.h"
 
 std::optional<uint32_t> EnemyRecordAddress(const GameLink& game, int row) {
   if (row < 0 || row >= kEnemyRecordCount) return std::nullopt;
@@ -42,10 +43,5 @@ int BuffEntryOf(int16_t value) {
 
 int FindNextEnemy(const std::vector<std::string>& gbkRows, std::string_view search,
                   int selectedRow) {
-  if (gbkRows.empty()) return -1;
-  const int rows = static_cast<int>(gbkRows.size());
-  for (int row = selectedRow < 0 ? 0 : selectedRow + 1; row < rows; ++row) {
-    if (gbkRows[static_cast<size_t>(row)].find(search) != std::string::npos) return row;
-  }
-  return 0;
+  return FindNextGbkRow(gbkRows, search, selectedRow);
 }

@@ -20,7 +20,6 @@
 namespace {
 
 const QString kSearchText = QStringLiteral("物品名称");
-const QString kUnknownItem = QStringLiteral("未知编号");
 
 }  // namespace
 
@@ -28,15 +27,14 @@ InventoryGroup::InventoryGroup(const EditorContext& context, const CatalogModels
                                QuantityGrid& grid, QWidget* parent)
     : QGroupBox(QStringLiteral("物品读取●物品添加"), parent),
       context_(context),
-      catalogs_(catalogs),
       grid_(grid),
-      list_(new QListWidget(this)) {
+      arrays_(context, catalogs, grid, new QListWidget(this)) {
   buildControls();
 }
 
 void InventoryGroup::buildControls() {
   auto* layout = new QGridLayout(this);
-  QListWidget* list = list_.widget();
+  QListWidget* list = arrays_.listWidget();
   list->setAccessibleName(QStringLiteral("物品列表"));
   list->setEnabled(false);
   // Activation is the platform's: a double-click, or Enter on the current row.
@@ -83,51 +81,18 @@ QPushButton* InventoryGroup::button(const QString& caption) const {
 }
 
 QListWidget* InventoryGroup::listWidget() const {
-  return list_.widget();
+  return arrays_.listWidget();
 }
 
 bool InventoryGroup::attached() const {
   return context_.game.gamePid > 0;
 }
 
-void InventoryGroup::fillList(ListUse use) {
-  std::vector<QString> names;
-  std::vector<int32_t> ids;
-  const int wanted = use == ListUse::Items ? kListedItemCount : kMonsterCount;
-  if (list_.use() == use && list_.rowCount() == wanted) return;
-  if (use == ListUse::Items) {
-    ItemRows(*catalogs_.items(), names, ids);
-  } else {
-    MonsterRows(catalogs_.monsterCatalog(), names, ids);
-  }
-  list_.fill(use, names, ids);
-}
-
-QString InventoryGroup::entryName(int32_t id) const {
-  const int row = list_.findId(id);
-  return row >= 0 ? list_.nameAt(row) : kUnknownItem + QString::number(id);
-}
-
-void InventoryGroup::showArray(const std::vector<ArrayEntry>& entries, bool mark) {
-  const bool counts = grid_.mode() != GridMode::MonsterRegister;
-  grid_.clear();
-  grid_.table()->setUpdatesEnabled(false);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const ArrayEntry& entry = entries[i];
-    // Every entry gets its row, also one whose id no list row has, so that grid row r always
-    // stands for entry r - 1 and its edits reach that entry.
-    grid_.appendRow(static_cast<int>(i) + 1, entryName(entry.id),
-                    counts ? std::optional<int32_t>(entry.count) : std::nullopt);
-    if (mark) list_.mark(list_.findId(entry.id));
-  }
-  grid_.table()->setUpdatesEnabled(true);
-}
-
 void InventoryGroup::listHeldItems() {
   grid_.reset(GridMode::HeldItems);
-  fillList(ListUse::Items);
+  arrays_.fillList(ListUse::Items);
   if (attached()) {
-    showArray(ReadHeldEntries(context_.memory, context_.game.gamePid,
+    arrays_.showArray(ReadHeldEntries(context_.memory, context_.game.gamePid,
                               InventoryArray(context_.game.table)),
               false);
   }
@@ -135,51 +100,30 @@ void InventoryGroup::listHeldItems() {
 }
 
 bool InventoryGroup::openItemAdding(ArrayCopy* copy) {
-  if (!attached()) return false;
-  grid_.reset(GridMode::AddItems);
-  list_.widget()->setEnabled(true);
-  fillList(ListUse::Items);
-  auto taken =
-      TakeArrayOver(context_.memory, context_.game.gamePid, InventoryArray(context_.game.table));
-  if (taken) {
-    showArray(taken->entries, true);
-    if (copy) *copy = *taken;
-  }
-  context_.sounds.PlayOn();
-  return taken.has_value();
+  return arrays_.takeOver(GridMode::AddItems, copy);
 }
 
 bool InventoryGroup::openMonsterRegister(ArrayCopy* copy) {
-  if (!attached()) return false;
-  grid_.reset(GridMode::MonsterRegister);
-  list_.widget()->setEnabled(true);
-  fillList(ListUse::Monsters);
-  auto taken =
-      TakeArrayOver(context_.memory, context_.game.gamePid, RegisterArray(context_.game.table));
-  if (taken) {
-    showArray(taken->entries, true);
-    if (copy) *copy = *taken;
-  }
-  context_.sounds.PlayOn();
-  return taken.has_value();
+  return arrays_.takeOver(GridMode::MonsterRegister, copy);
 }
 
 void InventoryGroup::addChosenEntry() {
+  InventoryItemList& list = arrays_.itemList();
   const GridMode mode = grid_.mode();
   const bool items = mode == GridMode::AddItems || mode == GridMode::HeldItems;
-  const int row = list_.widget()->currentRow();
+  const int row = list.widget()->currentRow();
   if (!attached() || row < 0) return;
   // Only the modes set by a takeover add; the others only sound. The list must hold what the
   // mode adds.
-  const bool adding = (mode == GridMode::AddItems && list_.use() == ListUse::Items) ||
-                      (mode == GridMode::MonsterRegister && list_.use() == ListUse::Monsters);
-  if (!adding || row >= list_.rowCount()) {
+  const bool adding = (mode == GridMode::AddItems && list.use() == ListUse::Items) ||
+                      (mode == GridMode::MonsterRegister && list.use() == ListUse::Monsters);
+  if (!adding || row >= list.rowCount()) {
     context_.sounds.PlayOn();
     return;
   }
   const GameArray array =
       items ? InventoryArray(context_.game.table) : RegisterArray(context_.game.table);
-  ArrayEntry entry{list_.idAt(row), 0, 0};
+  ArrayEntry entry{list.idAt(row), 0, 0};
   if (array.hasCount()) {
     entry.count = BoxNumber(quantity_->text());
     entry.record = ItemRecordAddress(context_.game.table, row);
@@ -192,19 +136,19 @@ void InventoryGroup::addChosenEntry() {
     // The game had moved the array back to its own storage: show what it holds now.
     std::vector<ArrayEntry> before = copy.entries;
     if (outcome.result == AddResult::Added) before.pop_back();
-    showArray(before, true);
+    arrays_.showArray(before, true);
   }
   if (outcome.result == AddResult::Added) {
-    grid_.appendRow(outcome.index + 1, list_.nameAt(row),
+    grid_.appendRow(outcome.index + 1, list.nameAt(row),
                     array.hasCount() ? std::optional<int32_t>(entry.count) : std::nullopt);
-    list_.mark(row);
+    list.mark(row);
   }
   if (outcome.result != AddResult::Refused) grid_.makeCurrent(outcome.index + 1, column);
   context_.sounds.PlayOn();
 }
 
 void InventoryGroup::findNextItem() {
-  QListWidget* list = list_.widget();
+  QListWidget* list = arrays_.listWidget();
   const std::string wanted = QStringToGbk(search_->text());
   const int rows = list->count();
   const int start = list->currentRow() + 1;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "pages/items/inventory_arrays.h"
 #include "pages/items/inventory_item_list.h"
 #include "pages/items/inventory_rules.h"
 #include "shell/editor_context.h"
@@ -17,7 +18,8 @@ class QuantityGrid;
 
 // The group "物品读取●物品添加": the list of items (or of monsters for the register), the search,
 // the quantity for adding, the listing and adding buttons, the register switch and the two
-// level-table buttons. It works the quantity grid of the neighbouring group together with it.
+// level-table buttons. It works the quantity grid of the neighbouring group together with it,
+// through the InventoryArrays it owns and hands to that group.
 class InventoryGroup : public QGroupBox {
  public:
   InventoryGroup(const EditorContext& context, const CatalogModels& catalogs, QuantityGrid& grid,
@@ -37,12 +39,9 @@ class InventoryGroup : public QGroupBox {
   void showLevelTable();        // "升级经验"
   void halveLevelTable();       // "经验\2"
 
-  // Shows a whole array in the grid (numbers, names, counts) and marks its entries in the list.
-  void showArray(const std::vector<ArrayEntry>& entries, bool mark);
-  // The name the grid shows for an id: the list row's name, or a text saying it is unknown.
-  QString entryName(int32_t id) const;
-
-  InventoryItemList& itemList() { return list_; }
+  // The list and grid this group works with the quantity group, which it is handed to.
+  InventoryArrays& arrays() { return arrays_; }
+  InventoryItemList& itemList() { return arrays_.itemList(); }
   QListWidget* listWidget() const;
   QLineEdit* searchBox() const { return search_; }
   QLineEdit* quantityBox() const { return quantity_; }
@@ -51,13 +50,11 @@ class InventoryGroup : public QGroupBox {
 
  private:
   void buildControls();
-  void fillList(ListUse use);
   bool attached() const;
 
   EditorContext context_;
-  const CatalogModels& catalogs_;
   QuantityGrid& grid_;
-  InventoryItemList list_;
+  InventoryArrays arrays_;
   QLineEdit* search_ = nullptr;
   QLineEdit* quantity_ = nullptr;
   QCheckBox* switch_ = nullptr;

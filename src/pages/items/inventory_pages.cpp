@@ -10,7 +10,7 @@ InventoryPages InstallInventoryGroups(MainWindow& window, const EditorContext& c
   InventoryPages pages;
   pages.quantities = new QuantityGroup(context, window.quantityGrid());
   pages.inventory = new InventoryGroup(context, catalogs, pages.quantities->grid());
-  pages.quantities->setInventoryGroup(pages.inventory);
+  pages.quantities->setArrays(&pages.inventory->arrays());
   window.installGroup(QStringLiteral("物品数量修改"), pages.quantities);
   window.installGroup(QStringLiteral("物品读取●物品添加"), pages.inventory);
   return pages;

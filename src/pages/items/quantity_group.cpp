@@ -13,7 +13,7 @@
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
 #include "link/prompt_sounds.h"
-#include "pages/items/inventory_group.h"
+#include "pages/items/inventory_arrays.h"
 #include "shell/box_number.h"
 
 namespace {
@@ -195,26 +195,26 @@ void QuantityGroup::addMissingItems() {
 }
 
 void QuantityGroup::walkItems(bool setHeld) {
-  if (!attached() || !inventory_) return;
+  if (!attached() || !arrays_) return;
   ArrayCopy copy;
   // A takeover that failed leaves nothing to append to.
-  if (!inventory_->openItemAdding(&copy)) return;
+  if (!arrays_->takeOver(GridMode::AddItems, &copy)) return;
   // Rows stand for unknown ids too: whether all is held is a matter of the catalog's ids.
-  if (!HoldsEveryCatalogId(copy.entries, inventory_->itemList().ids())) {
+  if (!HoldsEveryCatalogId(copy.entries, arrays_->itemList().ids())) {
     const int32_t value = number();
     const auto steps = WalkItemCatalog(context_.memory, context_.game.gamePid, context_.game.table,
-                                       inventory_->itemList().ids(), value, setHeld, copy);
+                                       arrays_->itemList().ids(), value, setHeld, copy);
     grid_.table()->setUpdatesEnabled(false);
-    inventory_->listWidget()->setUpdatesEnabled(false);
+    arrays_->listWidget()->setUpdatesEnabled(false);
     bool retaken = false;
     for (const CatalogWalkStep& step : steps) retaken = retaken || step.outcome.retaken;
     if (retaken) {
       // The game moved the inventory during the walk: show it as it is now.
-      inventory_->showArray(copy.entries, true);
+      arrays_->showArray(copy.entries, true);
     } else {
       showWalk(steps, value, setHeld);
     }
-    inventory_->listWidget()->setUpdatesEnabled(true);
+    arrays_->listWidget()->setUpdatesEnabled(true);
     grid_.table()->setUpdatesEnabled(true);
   }
   grid_.makeCurrent(kListedItemCount, kCountColumn);
@@ -222,7 +222,7 @@ void QuantityGroup::walkItems(bool setHeld) {
 
 void QuantityGroup::showWalk(const std::vector<CatalogWalkStep>& steps, int32_t value,
                              bool setHeld) {
-  InventoryItemList& list = inventory_->itemList();
+  InventoryItemList& list = arrays_->itemList();
   for (const CatalogWalkStep& step : steps) {
     if (step.outcome.result == AddResult::Added) {
       grid_.appendRow(step.outcome.index + 1, list.nameAt(step.catalogRow), value);
@@ -234,11 +234,11 @@ void QuantityGroup::showWalk(const std::vector<CatalogWalkStep>& steps, int32_t 
 }
 
 void QuantityGroup::registerAllMonsters() {
-  if (!attached() || !inventory_) return;
+  if (!attached() || !arrays_) return;
   ArrayCopy copy;
-  if (!inventory_->openMonsterRegister(&copy)) return;
+  if (!arrays_->takeOver(GridMode::MonsterRegister, &copy)) return;
   if (grid_.rowCount() == kMonsterRowsWhenAllHeld) return;
-  InventoryItemList& list = inventory_->itemList();
+  InventoryItemList& list = arrays_->itemList();
   const GameArray array = RegisterArray(context_.game.table);
   bool retaken = false;
   std::vector<std::pair<int, int>> added;  // list row, entry index
@@ -249,7 +249,7 @@ void QuantityGroup::registerAllMonsters() {
     if (outcome.result == AddResult::Added) added.emplace_back(row, outcome.index);
   }
   if (retaken) {
-    inventory_->showArray(copy.entries, true);
+    arrays_->showArray(copy.entries, true);
     return;
   }
   for (const auto& [row, index] : added) {

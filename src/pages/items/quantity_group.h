@@ -6,7 +6,7 @@
 #include "pages/items/quantity_grid.h"
 #include "shell/editor_context.h"
 
-class InventoryGroup;
+class InventoryArrays;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -14,15 +14,15 @@ struct CatalogWalkStep;
 
 // The group "物品数量修改": the quantity grid with its cell edits, the number box whose value the
 // four count buttons write (their captions follow the box), and the register's all-on and all-off
-// buttons. Listing and taking over are the inventory group's; this group runs them where its
-// buttons need them.
+// buttons. Listing and taking over belong to the InventoryArrays the inventory group owns; this
+// group runs them where its buttons need them.
 class QuantityGroup : public QGroupBox {
  public:
   // `table` is the window's quantity grid; the group puts it in its own layout.
   QuantityGroup(const EditorContext& context, QTableWidget* table, QWidget* parent = nullptr);
 
-  // The inventory group works the same grid; set once at start-up.
-  void setInventoryGroup(InventoryGroup* inventory) { inventory_ = inventory; }
+  // The list and takeover the inventory group works with the same grid; set once at start-up.
+  void setArrays(InventoryArrays* arrays) { arrays_ = arrays; }
   QuantityGrid& grid() { return grid_; }
 
   // The click actions, which hotkeys run too.
@@ -55,7 +55,7 @@ class QuantityGroup : public QGroupBox {
 
   EditorContext context_;
   QuantityGrid grid_;
-  InventoryGroup* inventory_ = nullptr;
+  InventoryArrays* arrays_ = nullptr;
   QLineEdit* number_ = nullptr;
   std::vector<QPushButton*> buttons_;
 };

@@ -37,7 +37,7 @@ class InventoryGroupsTest : public testing::Test {
   static int32_t MonsterId(int row) { return Catalogs().monsterCatalog().entry(row).id; }
 
   void SetUp() override {
-    quantities.setInventoryGroup(&inventory);
+    quantities.setArrays(&inventory.arrays());
     window.resize(900, 600);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -1,4 +1,4 @@
-#include "pages/skills/combo_params_group.h"
+#include "pages/skills/combo_params_page.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_game_memory.h"
 #include "link/game_watcher.h"
-#include "link/process_memory.h"
 #include "pages/character/member_names.h"
-#include "recording_prompt_sounds.h"
-#include "shell/catalog_models.h"
+#include "record_page_fixture.h"
 #include "shell/gbk_text.h"
-#include "shell/message_presenter.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -30,16 +26,11 @@ using Sound = RecordingPromptSounds::Sound;
 constexpr uint32_t kTable = 0xA38E38;
 constexpr int32_t kPid = 66;
 
-const CatalogModels& Catalogs() {
-  static const CatalogModels models;
-  return models;
-}
-
 int Participant(int row) {
   return r::kFirstParticipantRow + r::kPerParticipantRow * row;
 }
 
-class ComboParamsTest : public testing::Test {
+class ComboParamsTest : public testing::Test, protected RecordPageGame {
  protected:
   void SetUp() override {
     fake.Map(kTable, kComboRecordCount * kComboRecordStride);
@@ -49,32 +40,17 @@ class ComboParamsTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
   }
   static uint32_t Record(int k) { return kTable + static_cast<uint32_t>(k) * kComboRecordStride; }
-  RecordFieldControls& C() { return group.controls(); }
+  RecordFieldControls& C() { return group.fields()->controls(); }
   void Choose(int k) {
     group.list()->setCurrentRow(k);
     fake.ClearWrites();
     sounds.Clear();
   }
-  void Pick(int row, int entry) {
-    C().selector(row)->setCurrentIndex(entry);
-    emit C().selector(row)->activated(entry);
-  }
-  static void Type(QWidget* box, const QString& text) {
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(box, &press);
-    }
-  }
+  void Pick(int row, int entry) { PickEntry(C().selector(row), entry); }
+  static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
 
-  FakeGameMemory fake;
-  ProcessMemory memory{fake};
-  GameLink game;
-  RecordingPromptSounds sounds;
-  DialogMessagePresenter messages;
-  EditorContext context{memory, game, sounds, messages};
-  ComboParamsGroup group{context, Catalogs()};
+  RecordPage page = MakeRecordPage(ComboParamsSpec(), context, Catalogs());
+  RecordListGroup& group = *page.list;
 };
 
 TEST_F(ComboParamsTest, TheListStartsWithTheCatalogsComboNames) {

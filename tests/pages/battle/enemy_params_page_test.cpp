@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "fake_enemy_game.h"
-#include "pages/battle/enemy_params_edit_group.h"
 #include "pages/battle/enemy_params_fields.h"
-#include "pages/battle/enemy_params_list_group.h"
+#include "pages/battle/enemy_params_page.h"
 #include "recording_messages.h"
 #include "recording_prompt_sounds.h"
 #include "shell/catalog_models.h"
@@ -43,7 +42,7 @@ class EnemyParamsGroupsTest : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
   }
 
-  RecordFieldControls& fields() { return edit.fields(); }
+  RecordFieldControls& fields() { return edit.controls(); }
   QComboBox* Selector(int row) { return fields().selector(row); }
   ValueBox* Box(int row) { return fields().box(row); }
   // The user picks an entry of a selector.
@@ -71,8 +70,9 @@ class EnemyParamsGroupsTest : public testing::Test {
   RecordingMessages messages;
   EditorContext context{game.memory, game.game, sounds, messages};
   QWidget page;
-  EnemyEditGroup edit{context, Catalogs()};
-  EnemyListGroup list{context, Catalogs(), edit};
+  RecordPage groups = MakeRecordPage(EnemyParamsSpec(), context, Catalogs());
+  RecordEditGroup& edit = *groups.edit;
+  RecordListGroup& list = *groups.list;
 };
 
 TEST_F(EnemyParamsGroupsTest, AtStartUpTheListAndSelectorsHoldTheCatalogsAndFixedEntries) {
@@ -89,19 +89,19 @@ TEST_F(EnemyParamsGroupsTest, AtStartUpTheListAndSelectorsHoldTheCatalogsAndFixe
   ASSERT_EQ(Selector(rows::kStatus)->count(), 11);
   EXPECT_EQ(Selector(rows::kStatus)->itemText(10), "无");
   EXPECT_EQ(Selector(rows::MagicLevel(0))->itemText(3), "4级");
-  for (int j = 1; j <= 4; ++j) EXPECT_EQ(edit.magicSelector(j)->count(), 188) << j;
+  for (int j = 1; j <= 4; ++j) EXPECT_EQ(EnemyMagicSelector(edit, j)->count(), 188) << j;
   EXPECT_EQ(Selector(rows::kCorpseSpell)->count(), 188);
   for (int row : {rows::kDropItem, rows::kCorpseItem, rows::kStolenItem}) {
     EXPECT_EQ(Selector(row)->count(), 409) << row;
     EXPECT_EQ(Selector(row)->itemData(408).toInt(), 0) << row;
   }
-  EXPECT_EQ(edit.attributeBox(1), Box(rows::kFirstAttribute));
-  EXPECT_EQ(edit.attributeBox(13), Box(rows::kFirstAttribute + 12));
+  EXPECT_EQ(EnemyAttributeBox(edit, 1), Box(rows::kFirstAttribute));
+  EXPECT_EQ(EnemyAttributeBox(edit, 13), Box(rows::kFirstAttribute + 12));
   EXPECT_TRUE(Box(rows::kCode)->isReadOnly());
   // Controls are found by what the user reads beside them.
   EXPECT_EQ(fields().rowNamed("金钱"), rows::kMoney);
   EXPECT_EQ(fields().rowNamed("速升降"), rows::kFirstBuff + 3);
-  EXPECT_EQ(list.nameBox()->accessibleName(), "名称");
+  EXPECT_EQ(EnemyNameBox(list)->accessibleName(), "名称");
 }
 
 TEST_F(EnemyParamsGroupsTest, ChoosingARowShowsItsRecordAndWritesNothing) {
@@ -125,17 +125,17 @@ TEST_F(EnemyParamsGroupsTest, ChoosingARowShowsItsRecordAndWritesNothing) {
   SelectRow(7);
   EXPECT_EQ(list.currentRecord(), 0x975F7Cu + 7 * 0x354);
   EXPECT_EQ(list.addressBox()->text(), "9776C8");
-  EXPECT_EQ(list.nameBox()->text(), "Wolf");
+  EXPECT_EQ(EnemyNameBox(list)->text(), "Wolf");
   EXPECT_EQ(fields().textArea(rows::kDescription)->toPlainText(), "Howls.");
   EXPECT_EQ(Box(rows::kCode)->text(), "3007");
   EXPECT_EQ(Selector(rows::kRace)->currentText(), "妖");
-  EXPECT_EQ(edit.attributeBox(2)->text(), "880");
+  EXPECT_EQ(EnemyAttributeBox(edit, 2)->text(), "880");
   EXPECT_EQ(Selector(rows::kFirstBuff + 3)->currentText(), "速降");
   EXPECT_EQ(Selector(rows::kStatus)->currentText(), "眠");
   EXPECT_TRUE(fields().check(rows::kPoisonImmunity)->isChecked());
   EXPECT_EQ(Selector(rows::kAttackMode)->currentText(), "第5种");
   EXPECT_EQ(Selector(rows::kModel)->currentIndex(), 7);
-  EXPECT_EQ(edit.magicSelector(1)->currentIndex(), 12);
+  EXPECT_EQ(EnemyMagicSelector(edit, 1)->currentIndex(), 12);
   EXPECT_EQ(Selector(rows::MagicLevel(0))->currentText(), "3级");
   EXPECT_EQ(Selector(rows::kDropItem)->currentIndex(), 30);
   EXPECT_EQ(Box(rows::kMoney)->text(), "480");
@@ -157,7 +157,7 @@ TEST_F(EnemyParamsGroupsTest, TheSpellSearchStopsAtEntry158AndAMissKeepsTheEntry
   EXPECT_EQ(Selector(rows::kCorpseSpell)->currentIndex(), 40);
   SelectRow(11);
   EXPECT_EQ(Selector(rows::kCorpseSpell)->currentIndex(), 40);
-  EXPECT_EQ(edit.magicSelector(1)->currentIndex(), 170);  // magic searches all 188 rows
+  EXPECT_EQ(EnemyMagicSelector(edit, 1)->currentIndex(), 170);  // magic searches all 188 rows
   SelectRow(12);
   EXPECT_EQ(Selector(rows::kCorpseSpell)->currentIndex(), 158);
   // An index outside a selector's entries shows no entry.
@@ -174,7 +174,7 @@ TEST_F(EnemyParamsGroupsTest, WithoutAGameOrARecordARowLoadsNothingButPlaysTheSo
   game.Detach();
   SelectRow(7);
   EXPECT_EQ(list.currentRecord(), 0u);
-  EXPECT_TRUE(list.nameBox()->text().isEmpty());
+  EXPECT_TRUE(EnemyNameBox(list)->text().isEmpty());
   EXPECT_TRUE(list.addressBox()->text().isEmpty());
   game.game.gamePid = G::kPid;
   SelectRow(8);
@@ -189,7 +189,7 @@ TEST_F(EnemyParamsGroupsTest, WithoutAGameOrARecordARowLoadsNothingButPlaysTheSo
 
 TEST_F(EnemyParamsGroupsTest, EditsBeforeAnyLoadWriteNothingToTheGame) {
   Type(Box(rows::kMoney), "77");
-  Type(list.nameBox(), "Nobody");
+  Type(EnemyNameBox(list), "Nobody");
   Choose(Selector(rows::kStatus), 10);
   EXPECT_TRUE(game.fake.writes().empty());
 }
@@ -197,14 +197,14 @@ TEST_F(EnemyParamsGroupsTest, EditsBeforeAnyLoadWriteNothingToTheGame) {
 TEST_F(EnemyParamsGroupsTest, RenamingAnEnemyRenamesItsRowButMembersKeepTheirRows) {
   SelectRow(2);
   const QString memberRow = list.list()->item(2)->text();
-  Type(list.nameBox(), "Hero");
+  Type(EnemyNameBox(list), "Hero");
   EXPECT_EQ(game.fake.PeekBytes(G::Enemy(2, 0x254), 6), std::string("Hero\0\xA0", 6));
   EXPECT_EQ(list.list()->item(2)->text(), memberRow);
 
   SelectRow(9);
   // 29 bytes typed: "x" and 14 two-byte characters; the last one does not fit in 28 bytes.
   const QString typed = "x" + QString(14, QChar(0x654C));  // 敌
-  Type(list.nameBox(), typed);
+  Type(EnemyNameBox(list), typed);
   const QString kept = "x" + QString(13, QChar(0x654C));
   EXPECT_EQ(list.list()->item(9)->text(), kept);
   EXPECT_EQ(game.fake.PeekBytes(G::Enemy(9, 0x254), 27), QStringToGbk(kept));
@@ -222,7 +222,7 @@ TEST_F(EnemyParamsGroupsTest, EachControlWritesItsFieldWithItsSound) {
   sounds.Clear();
   game.fake.ClearWrites();
   const uint32_t e = G::Enemy(20);
-  Type(edit.attributeBox(2), "9.9");
+  Type(EnemyAttributeBox(edit, 2), "9.9");
   EXPECT_EQ(game.fake.Peek32(e + 0x278), 9);
   Type(Box(rows::kExperience), "-3.5");
   EXPECT_EQ(game.fake.Peek32(e + 0x2E0), -3);
@@ -243,7 +243,7 @@ TEST_F(EnemyParamsGroupsTest, EachControlWritesItsFieldWithItsSound) {
   EXPECT_EQ(sounds.played(), std::vector<Sound>(5, Sound::On));
 
   sounds.Clear();
-  Choose(edit.magicSelector(2), 33);
+  Choose(EnemyMagicSelector(edit, 2), 33);
   EXPECT_EQ(game.fake.Peek32(e + 0x2F8), Catalogs().skills()->idAt(33));
   Choose(Selector(rows::MagicLevel(3)), 2);
   EXPECT_EQ(game.fake.Peek8(e + 0x307), 2);
@@ -264,39 +264,14 @@ TEST_F(EnemyParamsGroupsTest, EachControlWritesItsFieldWithItsSound) {
   EXPECT_EQ(sounds.played(), (std::vector<Sound>{Sound::On, Sound::Off}));
 }
 
-TEST_F(EnemyParamsGroupsTest, ReadingTheNamesFillsTheListWith162GameNames) {
-  NameRecords({{0, "M1"}, {5, "Slime"}, {161, "Last"}});
-  QTest::mouseClick(list.readNamesButton(), Qt::LeftButton);
-  ASSERT_EQ(list.list()->count(), 162);
-  EXPECT_EQ(list.list()->item(0)->text(), "M1");
-  EXPECT_EQ(list.list()->item(5)->text(), "Slime");
-  EXPECT_EQ(list.list()->item(161)->text(), "Last");
-  EXPECT_TRUE(game.fake.writes().empty());
-  EXPECT_EQ(sounds.played(), std::vector<Sound>{Sound::On});
-
+// The 162 names of an attached game are tested with the other record pages
+// (record_pages_test); without a game the list still gets one empty row per record.
+TEST_F(EnemyParamsGroupsTest, ReadingTheNamesWithoutAGameGives162EmptyRows) {
+  NameRecords({{5, "Slime"}});
   game.Detach();
   QTest::mouseClick(list.readNamesButton(), Qt::LeftButton);
   ASSERT_EQ(list.list()->count(), 162);
   EXPECT_TRUE(list.list()->item(5)->text().isEmpty());
-}
-
-TEST_F(EnemyParamsGroupsTest, TheSearchSelectsAndLoadsTheNextMatchThenFallsBackToRowZero) {
-  NameRecords({{5, "Slime"}, {6, "Bat"}, {7, "Big Bat"}, {8, "Cat"}});
-  list.readEnemyNames();
-  list.searchBox()->setText("Bat");
-  sounds.Clear();
-  QTest::mouseClick(list.searchButton(), Qt::LeftButton);
-  EXPECT_EQ(list.list()->currentRow(), 6);
-  EXPECT_EQ(list.nameBox()->text(), "Bat");  // the search's choice loads the record
-  QTest::mouseClick(list.searchButton(), Qt::LeftButton);
-  EXPECT_EQ(list.list()->currentRow(), 7);
-  EXPECT_EQ(list.currentRecord(), G::Enemy(7));
-  // Nothing after the last match: row 0, and the sound all the same.
-  sounds.Clear();
-  QTest::mouseClick(list.searchButton(), Qt::LeftButton);
-  EXPECT_EQ(list.list()->currentRow(), 0);
-  EXPECT_EQ(sounds.played(), (std::vector<Sound>{Sound::On, Sound::On}));
-  EXPECT_TRUE(game.fake.writes().empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "pages/items/item_params_group.h"
+#include "pages/items/item_params_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_game_memory.h"
 #include "link/game_watcher.h"
-#include "link/process_memory.h"
 #include "pages/character/member_names.h"
-#include "recording_prompt_sounds.h"
-#include "shell/catalog_models.h"
+#include "record_page_fixture.h"
 #include "shell/gbk_text.h"
-#include "shell/message_presenter.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -31,12 +27,7 @@ using Sound = RecordingPromptSounds::Sound;
 constexpr uint32_t kTable = 0x9D73B8;
 constexpr int32_t kPid = 31;
 
-const CatalogModels& Catalogs() {
-  static const CatalogModels models;
-  return models;
-}
-
-class ItemParamsGroupTest : public testing::Test {
+class ItemParamsGroupTest : public testing::Test, protected RecordPageGame {
  protected:
   void SetUp() override {
     fake.Map(kTable, kItemRecordCount * kItemRecordStride + 0x100);
@@ -56,28 +47,13 @@ class ItemParamsGroupTest : public testing::Test {
     reader.list()->setCurrentRow(r);
   }
   void PokeType(int r, int type) { fake.Poke8(Record(r) + f::kType, static_cast<uint8_t>(type)); }
-  void Pick(int row, int entry) {
-    C().selector(row)->setCurrentIndex(entry);
-    emit C().selector(row)->activated(entry);
-  }
-  static void Type(QWidget* box, const QString& text) {
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(box, &press);
-    }
-  }
+  void Pick(int row, int entry) { PickEntry(C().selector(row), entry); }
+  static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
   bool Shown(ItemSection section) { return !editor.section(section)->isHidden(); }
 
-  FakeGameMemory fake;
-  ProcessMemory memory{fake};
-  GameLink game;
-  RecordingPromptSounds sounds;
-  DialogMessagePresenter messages;
-  EditorContext context{memory, game, sounds, messages};
-  ItemParamsReadGroup reader{context, Catalogs()};
-  ItemParamsEditGroup editor{context, Catalogs(), reader};
+  RecordPage page = MakeRecordPage(ItemParamsSpec(), context, Catalogs());
+  RecordListGroup& reader = *page.list;
+  RecordEditGroup& editor = *page.edit;
 };
 
 TEST_F(ItemParamsGroupTest, TheListStartsWithTheCatalogAndTheMembersNameTheirBoxes) {
@@ -329,27 +305,6 @@ TEST_F(ItemParamsGroupTest, WithoutAGameOrARecordNothingIsReadOrWritten) {
   Pick(r::kRange, 1);
   C().check(r::kFirstUser)->click();
   EXPECT_TRUE(fake.writes().empty()) << "no record has been read yet";
-}
-
-TEST_F(ItemParamsGroupTest, ReadingNamesRefillsTheListAndSearchFindsTheNextRow) {
-  fake.PokeBytes(Record(2) + f::kName, QStringToGbk(QStringLiteral("灵芝草")));
-  fake.PokeBytes(Record(300) + f::kName, QStringToGbk(QStringLiteral("灵芝王")));
-  sounds.Clear();
-  reader.readNamesButton()->click();
-  EXPECT_EQ(reader.list()->count(), 408);
-  EXPECT_EQ(reader.list()->item(2)->text(), QStringLiteral("灵芝草"));
-  EXPECT_EQ(reader.list()->item(5)->text(), QString());
-  EXPECT_EQ(sounds.played(), std::vector<Sound>{Sound::On});
-  EXPECT_TRUE(fake.writes().empty());
-
-  reader.searchBox()->setText(QStringLiteral("灵芝"));
-  reader.searchButton()->click();
-  EXPECT_EQ(reader.list()->currentRow(), 2);
-  EXPECT_EQ(editor.currentRecord(), Record(2)) << "the search's choice reads the record";
-  reader.searchButton()->click();
-  EXPECT_EQ(reader.list()->currentRow(), 300);
-  reader.searchButton()->click();
-  EXPECT_EQ(reader.list()->currentRow(), 0) << "no wrap: row 0";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "pages/skills/skill_params_group.h"
+#include "pages/skills/skill_params_page.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "fake_game_memory.h"
 #include "link/game_watcher.h"
-#include "link/process_memory.h"
 #include "pages/character/member_names.h"
-#include "recording_prompt_sounds.h"
-#include "shell/catalog_models.h"
+#include "record_page_fixture.h"
 #include "shell/gbk_text.h"
-#include "shell/message_presenter.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -31,12 +27,7 @@ using Sound = RecordingPromptSounds::Sound;
 constexpr uint32_t kTable = 0x99F934;
 constexpr int32_t kPid = 55;
 
-const CatalogModels& Catalogs() {
-  static const CatalogModels models;
-  return models;
-}
-
-class SkillParamsTest : public testing::Test {
+class SkillParamsTest : public testing::Test, protected RecordPageGame {
  protected:
   void SetUp() override {
     // The id of record 0 lies before the table's first name.
@@ -54,27 +45,12 @@ class SkillParamsTest : public testing::Test {
     fake.ClearWrites();
     sounds.Clear();
   }
-  void Pick(int row, int entry) {
-    C().selector(row)->setCurrentIndex(entry);
-    emit C().selector(row)->activated(entry);
-  }
-  static void Type(QWidget* box, const QString& text) {
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    for (const QChar c : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-      QApplication::sendEvent(box, &press);
-    }
-  }
+  void Pick(int row, int entry) { PickEntry(C().selector(row), entry); }
+  static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
 
-  FakeGameMemory fake;
-  ProcessMemory memory{fake};
-  GameLink game;
-  RecordingPromptSounds sounds;
-  DialogMessagePresenter messages;
-  EditorContext context{memory, game, sounds, messages};
-  SkillParamsReadGroup reader{context, Catalogs()};
-  SkillParamsEditGroup editor{context, Catalogs(), reader};
+  RecordPage page = MakeRecordPage(SkillParamsSpec(), context, Catalogs());
+  RecordListGroup& reader = *page.list;
+  RecordEditGroup& editor = *page.edit;
 };
 
 TEST_F(SkillParamsTest, ThePageStartsWithTheSkillListAndItsFixedEntries) {
@@ -252,34 +228,6 @@ TEST_F(SkillParamsTest, LongTextsAreShownButNotRewrittenOnLoad) {
   EXPECT_TRUE(fake.writes().empty());
   EXPECT_EQ(fake.PeekBytes(a, 0x100), before);
   EXPECT_EQ(C().box(r::kName)->text().left(32), QString::fromLatin1(longName.c_str()));
-}
-
-TEST_F(SkillParamsTest, ReadingNamesAndSearching) {
-  fake.PokeBytes(Record(3), QStringToGbk(QStringLiteral("寒冰掌")));
-  fake.PokeBytes(Record(100), QStringToGbk(QStringLiteral("寒冰阵")));
-  reader.readNamesButton()->click();
-  EXPECT_EQ(reader.list()->count(), 187);
-  EXPECT_EQ(reader.list()->item(3)->text(), QStringLiteral("寒冰掌"));
-  EXPECT_FALSE(reader.list()->item(3)->data(Qt::UserRole).isValid());
-  EXPECT_TRUE(fake.writes().empty());
-
-  reader.searchBox()->setText(QStringLiteral("寒冰"));
-  reader.list()->setCurrentRow(50);
-  reader.searchButton()->click();
-  EXPECT_EQ(reader.list()->currentRow(), 100);
-  EXPECT_EQ(editor.currentRecord(), Record(100));
-  // Only above the selected row: row 0.
-  reader.searchButton()->click();
-  EXPECT_EQ(reader.list()->currentRow(), 0);
-}
-
-TEST_F(SkillParamsTest, WithoutAGameLoadingOnlyPlaysTheSound) {
-  game.gamePid = 0;
-  sounds.Clear();
-  reader.list()->setCurrentRow(2);
-  EXPECT_EQ(sounds.played(), std::vector<Sound>{Sound::On});
-  EXPECT_EQ(editor.currentRecord(), 0u);
-  EXPECT_TRUE(fake.writes().empty());
 }
 
 }  // namespace
