@@ -172,10 +172,10 @@ if [ ! -f "$cache/rootfs.tar" ]; then
   mapfile -t sources < <(host_sources)
   ((${#sources[@]})) || fail "this machine's apt sources name no Debian 12 (bookworm) mirror"
   mkdir -p "$cache/apt-lists/partial" "$cache/apt-archives/partial"
-  mmdebstrap --variant=minbase --quiet bookworm "$cache/rootfs.tar.new" "${sources[@]}" \
+  mmdebstrap --variant=minbase --quiet bookworm "$cache/rootfs.new.tar" "${sources[@]}" \
     >"$work/mmdebstrap.log" 2>&1 || fail "mmdebstrap failed:
 $(tail -n 20 "$work/mmdebstrap.log")"
-  mv "$cache/rootfs.tar.new" "$cache/rootfs.tar"
+  mv "$cache/rootfs.new.tar" "$cache/rootfs.tar"
   step "reading the package lists into $cache/apt-lists"
   system=$(unpack_system lists)
   in_system "$system" apt-get update -q >"$work/apt.log" 2>&1 || fail "apt-get update failed:

@@ -32,10 +32,15 @@ launcher=()
 if [ -n "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-step "building the Release program in $build"
+# A build tree of its own, configured for Release; a tree that exists already (scripts/test.sh
+# hands over its Release build) keeps its configuration and is only linked again.
+fresh=()
+[ -f "$build/CMakeCache.txt" ] ||
+  fresh=(-DCMAKE_BUILD_TYPE=Release -DVANTARU_BUILD_TESTS=OFF -DVANTARU_BUILD_BENCH=OFF)
+step "building the program in $build"
 # bin/ and lib/ in one folder; the sound module in lib/vantaru-editor/, as the program expects.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTARU_BUILD_TESTS=OFF \
-  -DVANTARU_BUILD_BENCH=OFF -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+cmake -S "$root" -B "$build" "${fresh[@]}" \
+  -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   '-DCMAKE_INSTALL_RPATH=$ORIGIN/../lib;$ORIGIN/..' \
   -DCMAKE_EXE_LINKER_FLAGS=-Wl,--disable-new-dtags \
   -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--disable-new-dtags \
