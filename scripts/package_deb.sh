@@ -25,6 +25,7 @@ changelog_version=$(cd "$root" && dpkg-parsechangelog -S Version)
   fail "debian/changelog is at $changelog_version but the project version is $version: add a changelog entry"
 
 # The sources as committed plus any file not ignored (a developer's change not yet committed).
+# The copy and its build tree stay in build/packages/source/ until the next run.
 source=$out/source/vantaru-editor-$version
 rm -rf "$out/source"
 mkdir -p "$source"
@@ -48,7 +49,6 @@ $(tail -n 25 "$out/dpkg-buildpackage.log")"
 
 rm -f "$out"/vantaru-editor_*.deb "$out"/vantaru-editor_*.changes "$out"/vantaru-editor_*.buildinfo
 mv "$out/source"/vantaru-editor_"$version"_* "$out/"
-rm -rf "$out/source"
 deb=$out/vantaru-editor_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 [ -f "$deb" ] || fail "dpkg-buildpackage made no $deb"
 

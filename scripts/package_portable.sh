@@ -7,7 +7,7 @@
 # fontconfig and freetype (with the libraries they bring), and the sound server's client (the
 # sound module is loaded at the first sound; without PulseAudio's client it stays silent).
 #
-# The program and the module carry DT_RPATH (not DT_RUNPATH): the loader searches it before
+# Every packed file carries DT_RPATH (not DT_RUNPATH): the loader searches it before
 # LD_LIBRARY_PATH, so Steam's runtime, which sets LD_LIBRARY_PATH to its own libraries, cannot
 # put other Qt or ICU builds in place of the packed ones. The last line printed is the
 # tarball's path.
@@ -24,7 +24,7 @@ fail() {
 }
 step() { echo "package_portable.sh: $* ($(date +%H:%M:%S))" >&2; }
 
-for tool in cmake objdump readelf ldd tar strip; do
+for tool in cmake objdump readelf ldd tar strip patchelf; do
   command -v "$tool" >/dev/null || fail "'$tool' is missing (scripts/deps.sh installs it)"
 done
 
@@ -32,20 +32,15 @@ launcher=()
 if [ -n "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# A build tree of its own, configured for Release; a tree that exists already (scripts/test.sh
-# hands over its Release build) keeps its configuration and is only linked again.
-fresh=()
-[ -f "$build/CMakeCache.txt" ] ||
-  fresh=(-DCMAKE_BUILD_TYPE=Release -DVANTARU_BUILD_TESTS=OFF -DVANTARU_BUILD_BENCH=OFF)
+# A build tree of its own, configured for Release. A tree that exists already (scripts/test.sh
+# hands over its Release build) is used as it is: only the two targets are brought up to date.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  step "configuring a Release build in $build"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTARU_BUILD_TESTS=OFF \
+    -DVANTARU_BUILD_BENCH=OFF "${launcher[@]}" >"$build.configure.log" 2>&1 ||
+    fail "configuring failed; see $build.configure.log"
+fi
 step "building the program in $build"
-# bin/ and lib/ in one folder; the sound module in lib/vantaru-editor/, as the program expects.
-cmake -S "$root" -B "$build" "${fresh[@]}" \
-  -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-  '-DCMAKE_INSTALL_RPATH=$ORIGIN/../lib;$ORIGIN/..' \
-  -DCMAKE_EXE_LINKER_FLAGS=-Wl,--disable-new-dtags \
-  -DCMAKE_MODULE_LINKER_FLAGS=-Wl,--disable-new-dtags \
-  "${launcher[@]}" >"$build.configure.log" 2>&1 ||
-  fail "configuring failed; see $build.configure.log"
 cmake --build "$build" -j"$(nproc)" --target vantaru_editor vantaru_prompt_sounds ||
   fail "building the program failed"
 
@@ -54,12 +49,10 @@ rm -rf "$dist" "$out/$name.tar.gz"
 mkdir -p "$out"
 cmake --install "$build" --prefix "$dist" >/dev/null || fail "installing into $dist failed"
 program=$dist/bin/vantaru_editor
-module=$dist/lib/vantaru-editor/libvantaru_prompt_sounds.so
-[ -x "$program" ] && [ -f "$module" ] || fail "the install holds no program or no sound module"
-for elf in "$program" "$module"; do
-  readelf -d "$elf" | grep -q '(RPATH)' || fail "$elf has no DT_RPATH"
-  ! readelf -d "$elf" | grep -q '(RUNPATH)' || fail "$elf has a DT_RUNPATH, which LD_LIBRARY_PATH overrides"
-done
+module=$(find "$dist/lib" -name libvantaru_prompt_sounds.so | head -n 1)
+[ -x "$program" ] && [ -n "$module" ] || fail "the install holds no program or no sound module"
+# The manual page and the desktop entry belong to an installed package, not to this folder.
+rm -rf "$dist/share"
 
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
 mkdir -p "$dist/plugins/platforms"
@@ -91,9 +84,16 @@ while ((${#queue[@]})); do
     queue+=("$dist/lib/$needed")
   done < <(objdump -p "$elf" | sed -n 's/^\s*NEEDED\s*//p')
 done
-# A packed library that names its own RUNPATH would let LD_LIBRARY_PATH win again below it.
-for lib in "$dist"/lib/*.so* "$dist"/plugins/*/*.so; do
-  ! readelf -d "$lib" | grep -q '(RUNPATH)' || fail "$lib has a DT_RUNPATH"
+# DT_RPATH (--force-rpath; not DT_RUNPATH) to the packed libraries on every packed file: the
+# loader searches a DT_RPATH before LD_LIBRARY_PATH, a DT_RUNPATH after it. The program's
+# DT_RPATH covers the libraries it loads; each file carries its own all the same, so a library
+# that Qt loads for a plugin finds its siblings too.
+rpath_to_lib() { echo "\$ORIGIN/$(realpath --relative-to="$(dirname "$1")" "$dist/lib")"; }
+for elf in "$program" "$module" "$dist"/lib/*.so* "$dist"/plugins/*/*.so; do
+  patchelf --force-rpath --set-rpath "$(rpath_to_lib "$elf")" "$elf" ||
+    fail "patchelf cannot set the rpath of $elf"
+  readelf -d "$elf" | grep -q '(RPATH)' && ! readelf -d "$elf" | grep -q '(RUNPATH)' ||
+    fail "$elf has no DT_RPATH or has a DT_RUNPATH"
 done
 strip --strip-unneeded "$program" "$module" "$dist"/lib/*.so* "$dist"/plugins/*/*.so
 
