@@ -103,7 +103,8 @@ in_system() {
   unshare --mount --propagation private -- /bin/sh -c '
     system=$1 cache=$2; shift 2
     mount --rbind /dev "$system/dev" && mount -t proc proc "$system/proc" &&
-    mkdir -p "$system/tmp/.X11-unix" && mount --bind /tmp/.X11-unix "$system/tmp/.X11-unix" &&
+    { [ ! -d /tmp/.X11-unix ] || { mkdir -p "$system/tmp/.X11-unix" &&
+      mount --bind /tmp/.X11-unix "$system/tmp/.X11-unix"; }; } &&
     mount --bind "$cache/apt-lists" "$system/var/lib/apt/lists" &&
     mount --bind "$cache/apt-archives" "$system/var/cache/apt/archives" || exit 125
     exec chroot "$system" "$@"' in_system "$system" "$cache" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
