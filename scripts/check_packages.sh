@@ -136,9 +136,10 @@ $(tail -n 20 "$work/apt.log")"
 window_check() {
   local system=$1 shot=$2
   shift 2
-  in_system "$system" env DISPLAY="$display" XDG_RUNTIME_DIR=/tmp "$@" >"$work/$shot.log" 2>&1 &
+  mkdir -p -m 700 "$system/run/user/0"
+  in_system "$system" env DISPLAY="$display" XDG_RUNTIME_DIR=/run/user/0 "$@" >"$work/$shot.log" 2>&1 &
   local job=$! window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --classname vantaru_editor 2>/dev/null |
+  window=$(DISPLAY=$display timeout 10 xdotool search --sync --onlyvisible --classname vantaru_editor 2>/dev/null |
     head -n 1) || true
   if [ -z "$window" ]; then
     kill "$job" 2>/dev/null || true
@@ -146,7 +147,7 @@ window_check() {
 $(tail -n 20 "$work/$shot.log")"
   fi
   # The process that owns the window (the same process numbers inside the system).
-  editor_pid=$(xdotool getwindowpid "$window" 2>/dev/null) || fail "the window names no process"
+  editor_pid=$(DISPLAY=$display xdotool getwindowpid "$window" 2>/dev/null) || fail "the window names no process"
   # Let the first page paint before the picture is taken.
   sleep 2
   kill -0 "$editor_pid" 2>/dev/null || fail "the program ended after its window showed:
