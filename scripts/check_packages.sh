@@ -214,7 +214,7 @@ rm -rf "$system"
 step "unpacking a system for the portable build (X11 client libraries, GL, fontconfig, a Chinese font)"
 system=$(unpack_system portable)
 apt_install "$system" libx11-6 libx11-xcb1 libxcb1 libxext6 libxi6 libxtst6 libxrender1 \
-  libgl1 libegl1 fontconfig fonts-wqy-microhei
+  libgl1 libegl1 libopengl0 fontconfig fonts-wqy-microhei
 ! compgen -G "$system/usr/lib/x86_64-linux-gnu/libQt6*" >/dev/null ||
   fail "this system has Qt: the portable build's test would prove nothing"
 step "unpacking $(basename "$tarball")"

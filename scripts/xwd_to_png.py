@@ -32,7 +32,13 @@ def main(source, target):
     for y in range(height):
         line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * step]
         rows.append(0)
-        if code:
+        if step == 4 and byte_order == 0 and (red_mask, green_mask, blue_mask) == (
+                0xFF0000, 0xFF00, 0xFF):
+            # Xvfb's usual layout, B G R X in memory: the channels are every fourth byte.
+            rgb = bytearray(width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+            rows += rgb
+        elif code:
             for (pixel,) in struct.iter_unpack(order + code, line):
                 rows += bytes((pixel & m) >> s for m, s in shifts)
         else:
