@@ -48,16 +48,16 @@ TEST(InformationRequestTest, TheHelpTellsTheLaunchModeInBothLanguages) {
   EXPECT_EQ(VersionText(), std::string("vantaru_editor ") + VANTARU_VERSION + "\n");
 }
 
-struct Run {
+struct Outcome {
   std::string out;
   int exitCode = -1;
 };
 
 // The program with no display at all, standard error thrown away: what is read is stdout only.
-Run RunEditor(const std::string& arguments) {
+Outcome RunEditor(const std::string& arguments) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none '" +
                               std::string(EDITOR_PATH) + "' " + arguments + " 2>/dev/null";
-  Run run;
+  Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -69,17 +69,17 @@ Run RunEditor(const std::string& arguments) {
 }
 
 TEST(InformationRequestTest, TheProgramAnswersOnStandardOutputWithoutADisplay) {
-  const Run version = RunEditor("--version");
+  const Outcome version = RunEditor("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, std::string("vantaru_editor ") + VANTARU_VERSION + "\n");
   for (const char* option : {"--help", "-h"}) {
-    const Run help = RunEditor(option);
+    const Outcome help = RunEditor(option);
     EXPECT_EQ(help.exitCode, 0) << option;
     EXPECT_EQ(help.out, HelpText()) << option;
   }
   // After "--" the option is a command to start, which does not exist: exit code 127 and
   // nothing on standard output.
-  const Run launched = RunEditor("-- --version");
+  const Outcome launched = RunEditor("-- --version");
   EXPECT_EQ(launched.exitCode, 127);
   EXPECT_EQ(launched.out, "");
 }
