@@ -59,10 +59,11 @@ cmake --build "$build/sim" --parallel "$(nproc)" || fail "building the simulated
 
 # The folder a player unzips: the program, Qt beside it, the plugins in the subfolders Qt
 # looks in next to the program, the compiler's runtime.
-name=vantaru-editor-windows-x86_64
+version=$(bash "$root/scripts/version.sh")
+name=vantaru-editor-$version-windows-x86_64
 dist=$build/$name
 step "packing $name.zip"
-rm -rf "$dist" "$build/$name.zip"
+rm -rf "$dist" "$build"/vantaru-editor-*windows-x86_64 "$build"/vantaru-editor-*windows-x86_64.zip
 mkdir -p "$dist/platforms" "$dist/styles"
 cp "$build/editor/src/app/vantaru_editor.exe" "$dist/"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$dist/"
@@ -86,7 +87,7 @@ for file in "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll; do
   done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
 
-cp "$root/data/windows/README.txt" "$dist/README.txt"
+sed "s/@VERSION@/$version/g" "$root/data/windows/README.txt" >"$dist/README.txt"
 
 # The tests' folder: the backends' tests with the DLLs they load (run by the e2e tests of the
 # Linux build under Wine, or on Windows).

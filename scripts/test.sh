@@ -12,8 +12,11 @@
 #      editor, the Windows simulated game and the backends' tests with mingw-w64, the portable
 #      zip), then its tests under Wine: the backends' tests against the Windows simulated game and
 #      the Windows editor beside it (the developers' build's e2e_windows_editor_test).
+#   6. the packages (scripts/package_deb.sh, scripts/package_portable.sh from step 2's Release
+#      build) and their proof on fresh minimal Debian 12 systems (scripts/check_packages.sh:
+#      the system is made once into ~/.cache/vantaru/, then unpacked per run).
 # CHECKING_BUILDS=0 stops after step 2 (a quicker local run); CI runs every step. WINDOWS_BUILD=0
-# leaves out step 5 only.
+# leaves out step 5 only, PACKAGES=0 step 6 only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -104,5 +107,12 @@ if [ "${WINDOWS_BUILD:-1}" = 1 ]; then
   WINDOWS_BUILD_DIR=$windows bash "$root/scripts/build_windows.sh" "${launcher[@]}"
   # Built now, so nothing these tests need may be missing: a skip would hide a failure.
   VANTARU_WINDOWS_TESTS_REQUIRED=1 run_ctest "$build" --no-tests=error -R '^WindowsEditorE2E[.]'
+fi
+if [ "${PACKAGES:-1}" = 1 ]; then
+  stage "packages: the .deb and the portable build, tried on fresh Debian 12 systems"
+  export PACKAGE_DIR=$build/packages
+  bash "$root/scripts/package_deb.sh"
+  PORTABLE_BUILD_DIR=$release bash "$root/scripts/package_portable.sh"
+  bash "$root/scripts/check_packages.sh"
 fi
 stage "all checks passed"

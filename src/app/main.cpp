@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "app/editor.h"
+#include "app/information_request.h"
 #include "link/end_requests.h"
 #include "link/launched_command.h"
 #include "link/os/platform.h"
 
 int main(int argc, char** argv) {
+  // `--version` and `--help` answer before anything else starts.
+  if (const auto answered = AnswerInformationRequest(argc, argv, stdout)) return *answered;
   // `vantaru_editor [--] COMMAND [ARGS...]` starts the game first, with the editor's own
   // environment (before the window platform is chosen below).
   const std::vector<std::string> command = LaunchCommandFrom(argc, argv);

@@ -57,6 +57,12 @@ if(NOT soundsModule MATCHES "/lib[^;]*/vantaru-editor/libvantaru_prompt_sounds.s
   message(FATAL_ERROR "the prompt sounds module is not installed")
 endif()
 
+# The manual page, under the project's version.
+set(manual "${STAGE}/share/man/man1/vantaru_editor.1")
+if(NOT EXISTS "${manual}")
+  message(FATAL_ERROR "no manual page at ${manual}")
+endif()
+
 # Icon names a theme icon: some size of the hicolor theme must hold it.
 file(GLOB icons "${STAGE}/share/icons/hicolor/*/apps/${icon}.svg"
                 "${STAGE}/share/icons/hicolor/*/apps/${icon}.png")
