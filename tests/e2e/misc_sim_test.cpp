@@ -102,7 +102,7 @@ TEST_F(MiscOnTheSimulatedGame, TheDialogueIsReadAndAFivebyteSaveKeepsTheRest) {
   ASSERT_FALSE(reading.text.empty());
   EXPECT_EQ(static_cast<size_t>(reading.length), reading.text.size());
   ASSERT_TRUE(reading.room.has_value());
-  SaveCurrentDialogue(memory, game, "Hello, traveller", 5, *reading.room);
+  SaveCurrentDialogue(memory, game, "Hello, traveller", 5, reading.at, *reading.room);
   const std::uint32_t text = static_cast<std::uint32_t>(*reader.ReadInt32(kCurrentDialogue));
   EXPECT_EQ(reader.ReadText(text), "Hello");
   EXPECT_EQ(reader.ReadInt32(kCurrentDialogue + 4), reading.length);

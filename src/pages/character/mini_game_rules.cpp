@@ -122,7 +122,8 @@ std::optional<bool> ToggleSwordIcon(const ProcessMemory& memory, const GameLink&
 }
 
 bool ToggleAppraisal(const ProcessMemory& memory, const GameLink& game) {
-  // One byte: the three after it begin the pawnshop investment.
+  // One byte: the pawnshop investment begins at the switch + 3, so a 4-byte access here would
+  // reach into it with its fourth byte, the investment's lowest.
   const bool wasOff = memory.ReadByte(game.gamePid, game.table.appraisalSwitch) == 0;
   memory.WriteByte(game.gamePid, game.table.appraisalSwitch, wasOff ? 1 : 0);
   return wasOff;

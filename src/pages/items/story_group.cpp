@@ -95,8 +95,10 @@ void StoryGroup::onSideStoryChosen(int row) {
   for (const StageEntry& entry : stageEntries_) {
     stagePicker_->addItem(QString::fromStdString(entry.label), entry.value);
   }
-  const int32_t stage = ReadSideStoryStage(context_.memory, context_.game, row);
-  stagePicker_->setCurrentIndex(StageEntryOf(row, stage, stageEntries_).value_or(-1));
+  // A stage that cannot be read shows no entry (and never the ending that -1 stands for).
+  const std::optional<int32_t> stage = ReadSideStoryStage(context_.memory, context_.game, row);
+  stagePicker_->setCurrentIndex(
+      stage ? StageEntryOf(row, *stage, stageEntries_).value_or(-1) : -1);
   context_.sounds.PlayOn();
 }
 

@@ -88,9 +88,15 @@ std::optional<int> StageEntryOf(int sideStory, int32_t stage,
   return stage;
 }
 
-int32_t ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory) {
-  if (!IsSideStory(sideStory)) return -1;
-  return ReadStoryRecord(memory, game, sideStory + 1);
+std::optional<int32_t> ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game,
+                                          int sideStory) {
+  if (!IsSideStory(sideStory)) return std::nullopt;
+  const auto address = StoryRecordAddress(memory, game, sideStory + 1);
+  if (!address) return std::nullopt;
+  // Read with a check: the fallback -1 of a failed read is also the stage of an ended story.
+  const auto stage = ReadCheckedWord(memory, game.gamePid, *address);
+  if (!stage) return std::nullopt;
+  return static_cast<int32_t>(*stage);
 }
 
 void SetSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory,

@@ -51,7 +51,10 @@ std::vector<StageEntry> StageEntries(int sideStory, int32_t stageCount);
 std::optional<int> StageEntryOf(int sideStory, int32_t stage,
                                 const std::vector<StageEntry>& entries);
 
-int32_t ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game, int sideStory);
+// The stored stage of side story `sideStory`; none when it cannot be read (no game, the story
+// block not there yet as on the title screen), which is not the ended stage -1.
+std::optional<int32_t> ReadSideStoryStage(const ProcessMemory& memory, const GameLink& game,
+                                          int sideStory);
 
 // Writes the chosen entry: its stage, or, for an ending, 0 to the other ending's side story first
 // and then -1 to this one. Side stories outside 0..51 are left alone.

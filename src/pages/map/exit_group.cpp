@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
@@ -148,13 +149,16 @@ void ExitGroup::clickMove(MoveDirection direction) {
 void ExitGroup::clickSaveCoordinates() {
   if (!shared_->attached()) return;
   for (size_t axis = 0; axis < 3; ++axis) saved_[axis]->showText(coordinates_[axis]->text());
-  coordinatesSaved_ = true;
   shared_->sounds().PlayOn();
 }
 
 void ExitGroup::clickRestoreCoordinates() {
-  // Nothing saved yet: the empty boxes are no place to send the leader to.
-  if (!shared_->attached() || !coordinatesSaved_) return;
+  // The saved boxes are the place, whether "保存坐标" filled them or the player typed them; an
+  // empty box counts as 0, but three empty boxes (nothing saved or typed) are no place to send
+  // the leader to.
+  const bool allEmpty = std::all_of(saved_.begin(), saved_.end(),
+                                    [](const ValueBox* box) { return box->text().trimmed().isEmpty(); });
+  if (!shared_->attached() || allEmpty) return;
   if (shared_->leader()) {
     std::array<int32_t, 3> xyz{};
     for (size_t axis = 0; axis < 3; ++axis) xyz[axis] = BoxNumber(saved_[axis]->text());

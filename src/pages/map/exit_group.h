@@ -48,5 +48,4 @@ class ExitGroup : public QGroupBox {
   std::array<ValueBox*, 3> steps_{};
   std::array<QPushButton*, 6> moves_{};
   QPushButton* layer_ = nullptr;
-  bool coordinatesSaved_ = false;  // "保存坐标" has filled the saved boxes
 };

@@ -233,6 +233,7 @@ void MiscGroup::readDialogue() {
   const DialogueReading reading = ReadCurrentDialogue(context_.memory, context_.game);
   const QString text = GbkToQString(reading.text);
   dialogueRoom_ = reading.room;
+  dialogueAt_ = reading.at;
   dialogueBreaks_ = LineBreaksOf(text);
   dialogueText_->setPlainText(text);
   dialogueText_->setToolTip(QString());
@@ -244,10 +245,20 @@ void MiscGroup::saveDialogue() {
   if (!dialogueRoom_) return;
   const std::string text =
       QStringToGbk(WithLineBreaks(dialogueText_->toPlainText(), dialogueBreaks_));
-  const bool cut = SaveCurrentDialogue(context_.memory, context_.game, text,
-                                       BoxNumber(dialogueLength_->text()), *dialogueRoom_);
-  dialogueText_->setToolTip(
-      cut ? QStringLiteral("文本长于读取时的原文（%1 字节），超出的部分没有保存")
-                .arg(*dialogueRoom_)
-          : QString());
+  const DialogueSave saved =
+      SaveCurrentDialogue(context_.memory, context_.game, text,
+                          BoxNumber(dialogueLength_->text()), dialogueAt_, *dialogueRoom_);
+  switch (saved) {
+    case DialogueSave::Saved:
+      dialogueText_->setToolTip(QString());
+      break;
+    case DialogueSave::Cut:
+      dialogueText_->setToolTip(
+          QStringLiteral("文本长于读取时的原文（%1 字节），超出的部分没有保存").arg(*dialogueRoom_));
+      break;
+    case DialogueSave::LineMoved:
+      dialogueText_->setToolTip(
+          QStringLiteral("游戏已显示另一句对话，没有保存；请重新读取当前对话"));
+      break;
+  }
 }

@@ -69,5 +69,6 @@ class MiscGroup : public QGroupBox {
   // What "读取当前对话" found: the room the game's text took (none before a read, or when the
   // text could not be read) and its line breaks, which the text box does not keep.
   std::optional<size_t> dialogueRoom_;
+  uint32_t dialogueAt_ = 0;  // where the text read lies; a save writes only while it is shown
   QStringList dialogueBreaks_;
 };

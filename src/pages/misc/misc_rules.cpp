@@ -340,14 +340,21 @@ DialogueReading ReadCurrentDialogue(const ProcessMemory& memory, const GameLink&
   reading.length = memory.ReadInt32(pid, current + L::kDialogueLength);
   // An empty text is room for its zero byte only; a text that could not be read is no room.
   char first;
-  if (text && memory.ReadBlock(pid, *text, &first, 1)) reading.room = reading.text.size();
+  if (text && memory.ReadBlock(pid, *text, &first, 1)) {
+    reading.room = reading.text.size();
+    reading.at = *text;
+  }
   return reading;
 }
 
-bool SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
-                         int32_t length, size_t room) {
+DialogueSave SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game,
+                                 std::string_view text, int32_t length, uint32_t at,
+                                 size_t room) {
+  const std::optional<uint32_t> now =
+      ReadCheckedWord(memory, game.gamePid, Table(game).currentDialogue);
+  if (!now || *now != at) return DialogueSave::LineMoved;
   const std::string_view asked = GbkCut(text, static_cast<size_t>(std::max(length, 0)));
   const std::string_view kept = GbkCut(asked, room);
-  memory.WriteText(game.gamePid, Pointer(memory, game, Table(game).currentDialogue), kept);
-  return kept.size() < asked.size();
+  memory.WriteText(game.gamePid, at, kept);
+  return kept.size() < asked.size() ? DialogueSave::Cut : DialogueSave::Saved;
 }

@@ -201,11 +201,20 @@ struct DialogueReading {
   // The bytes the game's text took before its zero byte, when it could be read: all the room a
   // save may be sure the game's buffer has. None when the text could not be read.
   std::optional<size_t> room;
+  uint32_t at = 0;  // the text's address, as the dialogue pointer held it (with a room)
 };
 DialogueReading ReadCurrentDialogue(const ProcessMemory& memory, const GameLink& game);
+// What a save did.
+enum class DialogueSave {
+  Saved,
+  Cut,        // saved, but `room` cut the text
+  LineMoved,  // nothing written: the game shows another line than the one read
+};
 // Writes the first `length` bytes of `text` (GBK; a two-byte character is never cut in half)
 // and a zero byte over the current dialogue, never more text than `room` bytes (the text's size
-// when it was read), so that the write stays inside what the game's text held. The game's
-// length field stays as it is. True when `room` cut the text.
-bool SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game, std::string_view text,
-                         int32_t length, size_t room);
+// when it was read), so that the write stays inside what the game's text held. Only while the
+// dialogue pointer still holds `at`, the address the text was read from: once the game has moved
+// on, `room` says nothing about the line it shows now, and nothing is written. The game's length
+// field stays as it is.
+DialogueSave SaveCurrentDialogue(const ProcessMemory& memory, const GameLink& game,
+                                 std::string_view text, int32_t length, uint32_t at, size_t room);

@@ -123,6 +123,29 @@ TEST_F(StoryGroupTest, ASideStoryShowsItsStageAndAPickedStageIsWritten) {
   EXPECT_EQ(g.fake.Peek32(FakeStoryGame::Side(2)), 1);
 }
 
+// On the title screen the story block is not there: the stage cannot be read, and a failed read
+// is no ended story.
+TEST_F(StoryGroupTest, AStageThatCannotBeReadShowsNoEntryNotAnEnding) {
+  struct Case {
+    const char* what;
+    int32_t pointer;
+  };
+  for (const Case& c : {Case{"pointer unreadable", -1}, Case{"block unmapped", 0x00700000}}) {
+    g.fake.Poke32(FakeStoryGame::kPointer, c.pointer);
+    for (const int side : {0, 1, 2}) {
+      group.sideStoryList()->setCurrentIndex(catalogs.sideStories()->index(side));
+      EXPECT_EQ(group.stagePicker()->currentIndex(), -1) << c.what << ", side story " << side;
+    }
+    group.sideStoryList()->setCurrentIndex(catalogs.sideStories()->index(3));
+  }
+  // Readable, -1 is the ending.
+  g.fake.Poke32(FakeStoryGame::kPointer, static_cast<int32_t>(FakeStoryGame::kBlock));
+  g.fake.Poke32(FakeStoryGame::Side(1), -1);
+  group.sideStoryList()->setCurrentIndex(catalogs.sideStories()->index(1));
+  EXPECT_EQ(group.stagePicker()->currentText(), "雁回结局");
+  EXPECT_TRUE(g.fake.writes().empty());
+}
+
 TEST_F(StoryGroupTest, WithoutAGameNothingIsWrittenOrPlayed) {
   g.game.gamePid = 0;
   group.storyList()->setCurrentIndex(catalogs.storyPoints()->index(3));

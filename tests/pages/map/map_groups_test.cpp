@@ -359,13 +359,27 @@ TEST_F(MapGroupsTest, ShownCoordinatesComeBackAsTheSameFloat) {
   EXPECT_EQ(exits->coordinateBox(Axis::X)->text(), "123456.7");
 }
 
-TEST_F(MapGroupsTest, RestoringBeforeAnySaveDoesNothing) {
+TEST_F(MapGroupsTest, RestoringWithAllThreeSavedBoxesEmptyDoesNothing) {
   RefreshLeader(10, 20, 30);
   game.fake.ClearWrites();
+  exits->clickRestoreCoordinates();
+  exits->savedBox(Axis::Y)->setText(" ");
   exits->clickRestoreCoordinates();
   EXPECT_TRUE(game.fake.writes().empty());
   EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), 10.0f);
   EXPECT_TRUE(sounds.played().empty());
+}
+
+// Typed coordinates are a place as good as saved ones, before any "保存坐标"; an empty box is 0.
+TEST_F(MapGroupsTest, RestoringSendsTheLeaderToWhatTheSavedBoxesHold) {
+  RefreshLeader(10, 20, 30);
+  exits->savedBox(Axis::X)->setText("-7.9");
+  exits->savedBox(Axis::Z)->setText("44");
+  exits->clickRestoreCoordinates();
+  EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0x9C)), -7.0f);
+  EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA0)), 0.0f);
+  EXPECT_EQ(game.fake.PeekFloat(G::Actor(1, 0xA4)), 44.0f);
+  EXPECT_EQ(sounds.played(), std::vector<Sound>{Sound::On});
 }
 
 TEST_F(MapGroupsTest, TheLayerButtonShowsTheLayerWritten) {

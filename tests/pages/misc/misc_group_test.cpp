@@ -238,6 +238,22 @@ TEST_F(MiscGroupTest, TheDialogueSaveStaysInsideTheTextAsItWasReadAndSaysWhenItC
   EXPECT_TRUE(group.dialogueText()->toolTip().isEmpty());
 }
 
+// The game moved on to a shorter line after the read: the old line's length would overrun it.
+TEST_F(MiscGroupTest, ADialogueSaveAfterTheGameMovedOnWritesNothingAndSaysSo) {
+  constexpr uint32_t kShortLine = G::kDialogueText + 0x200;
+  g.SetDialogue("A long line the player read", 27);
+  Click(DialogueButton(group, "读取当前对话"));
+  g.fake.PokeBytes(kShortLine, std::string("No\0next", 7));
+  g.fake.Poke32(G::kCurrentDialogue, static_cast<int32_t>(kShortLine));
+  group.dialogueText()->setPlainText("A long line the player wrote");
+  g.fake.ClearWrites();
+  Click(DialogueButton(group, "保存"));
+  EXPECT_TRUE(g.fake.writes().empty());
+  EXPECT_EQ(g.fake.PeekBytes(kShortLine, 7), std::string("No\0next", 7));
+  EXPECT_TRUE(group.dialogueText()->toolTip().contains(QStringLiteral("没有保存")))
+      << group.dialogueText()->toolTip().toStdString();
+}
+
 TEST_F(MiscGroupTest, AnUnchangedDialogueSavesTheBytesItWasReadFrom) {
   const std::string text = "Line one\r\nLine two\r\n";
   g.SetDialogue(text, static_cast<int32_t>(text.size()));

@@ -279,7 +279,7 @@ TEST_F(MiscRulesTest, ReadingTheDialogueGivesItsTextAndTheGamesLength) {
 
 TEST_F(MiscRulesTest, SavingTheDialogueKeepsOnlyTheGivenLengthAndLeavesTheLengthField) {
   g.SetDialogue("Hello there", 11);
-  SaveCurrentDialogue(memory, game, "Howdy partner", 5, 11);
+  SaveCurrentDialogue(memory, game, "Howdy partner", 5, G::kDialogueText, 11);
   EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, 12), std::string("Howdy\0there", 11) + '\0');
   EXPECT_EQ(g.fake.Peek32(G::kDialogueLength), 11);
 }
@@ -293,7 +293,7 @@ TEST_F(MiscRulesTest, SavingTheDialogueNeverCutsACharacterInHalf) {
   for (const Case& c : {Case{3, "\xC4\xE3"}, Case{4, "\xC4\xE3\xBA\xC3"}, Case{0, ""}, Case{-5, ""},
                         Case{99, text}}) {
     g.SetDialogue("0123456789", 10);
-    SaveCurrentDialogue(memory, game, text, c.length, 10);
+    SaveCurrentDialogue(memory, game, text, c.length, G::kDialogueText, 10);
     EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, c.saved.size() + 1), c.saved + '\0') << c.length;
   }
 }
@@ -318,7 +318,8 @@ TEST_F(MiscRulesTest, ASaveNeverWritesPastTheTextAsItWasRead) {
     g.SetDialogue(c.gameText + std::string("\0YZ", 3), 99);
     const DialogueReading reading = ReadCurrentDialogue(memory, game);
     ASSERT_EQ(reading.room, c.gameText.size());
-    EXPECT_EQ(SaveCurrentDialogue(memory, game, c.typed, 99, *reading.room), c.cut);
+    EXPECT_EQ(SaveCurrentDialogue(memory, game, c.typed, 99, reading.at, *reading.room),
+              c.cut ? DialogueSave::Cut : DialogueSave::Saved);
     EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, c.after.size()), c.after);
   }
 }
@@ -328,8 +329,37 @@ TEST_F(MiscRulesTest, ADialoguePointerThatLeadsNowhereReadsEmptyAndSavesNothing)
   EXPECT_EQ(ReadCurrentDialogue(memory, game).text, "");
   EXPECT_FALSE(ReadCurrentDialogue(memory, game).room.has_value());
   g.fake.ClearWrites();
-  SaveCurrentDialogue(memory, game, "text", 4, 4);
+  EXPECT_EQ(SaveCurrentDialogue(memory, game, "text", 4, G::kDialogueText, 4),
+            DialogueSave::LineMoved);
   EXPECT_TRUE(g.fake.writes().empty());
+}
+
+// A save belongs to the line that was read: once the pointer holds another line (or cannot be
+// read), the room of the old one says nothing about it, and nothing is written anywhere.
+TEST_F(MiscRulesTest, ASaveWritesOnlyWhileThePointerHoldsTheLineThatWasRead) {
+  constexpr uint32_t kOtherLine = G::kDialogueText + 0x100;
+  g.SetDialogue("A long line of the old talk", 27);
+  g.fake.PokeBytes(kOtherLine, std::string("Yes\0after", 9));
+  const DialogueReading reading = ReadCurrentDialogue(memory, game);
+  ASSERT_EQ(reading.at, G::kDialogueText);
+  struct Case {
+    const char* what;
+    uint32_t pointer;
+  };
+  for (const Case& c : {Case{"another line", kOtherLine}, Case{"the pointer at -1", 0xFFFFFFFFu}}) {
+    g.fake.Poke32(G::kCurrentDialogue, static_cast<int32_t>(c.pointer));
+    g.fake.ClearWrites();
+    EXPECT_EQ(SaveCurrentDialogue(memory, game, "Changed", 99, reading.at, *reading.room),
+              DialogueSave::LineMoved)
+        << c.what;
+    EXPECT_TRUE(g.fake.writes().empty()) << c.what;
+  }
+  EXPECT_EQ(g.fake.PeekBytes(kOtherLine, 9), std::string("Yes\0after", 9));
+  // Back on the line that was read, the save goes through.
+  g.fake.Poke32(G::kCurrentDialogue, static_cast<int32_t>(G::kDialogueText));
+  EXPECT_EQ(SaveCurrentDialogue(memory, game, "Changed", 99, reading.at, *reading.room),
+            DialogueSave::Saved);
+  EXPECT_EQ(g.fake.PeekBytes(G::kDialogueText, 8), std::string("Changed\0", 8));
 }
 
 }  // namespace
