@@ -243,7 +243,7 @@ TEST(JournalRowsTest, AReportOfManyPlacesAndLocksNamesAFewAndCountsTheRest) {
 TEST(JournalRowsTest, AnEntryLeftAloneSaysSoInItsRow) {
   JournalEntry entry;
   entry.places = {
-      {0x01234560, std::string("\x78\x00\x00\x00", 4), std::string("\x2C\x01\x00\x00", 4)}};
+      {0x01234560, std::string("\x78\x00\x00\x00", 4), std::string("\x2C\x01\x00\x00", 4), {}}};
   for (bool restored : {false, true}) {
     entry.restored = restored;
     entry.leftAlone = true;
