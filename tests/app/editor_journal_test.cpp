@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 
 #include "app/editor.h"
@@ -67,16 +68,19 @@ TEST(EditorJournalTest, TheJournalIsTheThirteenthPage) {
 
 TEST(EditorJournalTest, AnEditorStartedAgainForTheSameGameRestoresTheEarlierChanges) {
   QTemporaryDir folder;
-  EditorRun first(folder.path());
+  auto first = std::make_unique<EditorRun>(folder.path());
   {
     OriginScope scope({OriginKind::Control, "人物属性", "精", 0});
     const int32_t value = 999;
-    first.editor->journal().Write(kGamePid, kPlace, &value, 4);
+    first->editor->journal().Write(kGamePid, kPlace, &value, 4);
   }
-  first.editor->journal().WaitForFile();
-  // The first editor is still there, as one killed would have left its file.
+  first->editor->journal().WaitForFile();
+  // The file holds the change as soon as the action ended, as one killed would have left it.
+  first.reset();
   EditorRun second(folder.path());
   second.game->Poke32(kPlace, 999);
+  // The file is read in the background as the game is attached.
+  second.editor->journal().WaitForFile();
   JournalGroup* page = second.editor->journalPage();
   page->refresh();
   ASSERT_EQ(page->table()->rowCount(), 1);
@@ -94,6 +98,9 @@ TEST(EditorJournalTest, ADamagedFileIsReadUpToItsDamageAndTheStatusBarSaysSo) {
     out << journal_file::Header({kGamePid, 1}) << "torn";
   }
   EditorRun run(folder.path());
+  // The file is read in the background; the next look for the game shows what came of it.
+  run.editor->journal().WaitForFile();
+  run.editor->window().watchGame();
   EXPECT_FALSE(run.editor->window().statusBar()->currentMessage().isEmpty());
   EXPECT_TRUE(run.editor->journal().entries().empty());
   EXPECT_EQ(run.editor->window().statusLabel()->text(), kStatusAttached);

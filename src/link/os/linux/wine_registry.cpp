@@ -589,19 +589,17 @@ WineRegistry::Outcome WineRegistry::Run(const std::vector<std::string>& argument
   }
   // `reg` says "not found" and "refused" with the same exit code as Wine failing to start at
   // all (a Wine that cannot run outside its runtime, a client and server of other versions).
-  // Wine's own complaints tell; without one, a query that must succeed does.
-  if (std::string said = WineComplaint(exit.errors); !said.empty()) {
-    outcome.status = {RegistryProblem::WineFailed, std::move(said)};
-    return outcome;
-  }
-  if (!wineWorks_) {
+  // A query that must succeed tells, run again whenever Wine complained: some of its complaints
+  // are only warnings (a working folder it cannot open), others mean it never ran.
+  const std::string complaint = WineComplaint(exit.errors);
+  if (!wineWorks_ || !complaint.empty()) {
     const Exit probe = Start(wine_reg_arguments::QueryKey("SOFTWARE"));
     if (!probe.status.ok()) {
       outcome.status = probe.status;
       return outcome;
     }
     if (probe.code != 0) {
-      std::string said = FirstLine(probe.errors);
+      std::string said = !complaint.empty() ? complaint : FirstLine(probe.errors);
       if (said.empty()) said = "exit " + std::to_string(probe.code);
       outcome.status = {RegistryProblem::WineFailed, std::move(said)};
       return outcome;
