@@ -224,20 +224,6 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
     state.counters["file_MB"] =
         static_cast<double>(std::filesystem::file_size(file, error)) / (1 << 20);
     if (!lockTicks) {
-      // An editor started again picks the file up: it reads it through, holding the newest.
-      {
-        const auto start = std::chrono::steady_clock::now();
-        WriteJournal again(game);
-        again.SetFolder(folder);
-        again.Attach(4242);
-        // What the window thread waits for: attaching starts the read on a thread of its own.
-        state.counters["attach_s"] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        again.WaitForFile();
-        state.counters["pick_up_s"] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.counters["picked_up_entries"] = static_cast<double>(again.entries().size());
-      }
       // "全部恢复" over the whole session: what only the file holds is read back a span at a time.
       journal.WaitForFile();
       const auto start = std::chrono::steady_clock::now();
@@ -250,6 +236,22 @@ void MillionWrites(benchmark::State& state, bool lockTicks) {
       state.counters["not_back_to_original"] = wrong;
       state.counters["rss_growth_after_restore_MB"] =
           static_cast<double>(ResidentKilobytes() - before) / 1024.0;
+      // This editor lets go of the file (another editor cannot take it while one holds it).
+      journal.SetFolder({});
+      // An editor started again picks the file up: it reads it through, holding the newest.
+      {
+        const auto pickUpStart = std::chrono::steady_clock::now();
+        WriteJournal again(game);
+        again.SetFolder(folder);
+        again.Attach(4242);
+        // What the window thread waits for: attaching starts the read on a thread of its own.
+        state.counters["attach_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - pickUpStart).count();
+        again.WaitForFile();
+        state.counters["pick_up_s"] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - pickUpStart).count();
+        state.counters["picked_up_entries"] = static_cast<double>(again.entries().size());
+      }
     }
     std::filesystem::remove_all(folder, error);
   }
