@@ -27,9 +27,9 @@ class QVBoxLayout;
 // comes from a RecordPageSpec; the few things one page does besides are hooks on its groups.
 //
 //   RecordPage page = MakeRecordPage(ItemParamsSpec(), context, catalogs);  // both groups
-//   InstallRecordPage(window, std::move(page));   // or InstallRecordPage(window, spec, ...)
+//   InstallRecordPage(window, std::move(page));   // or InstallRecordPage(window, descriptor, ...)
 //
-// A page with one group (spec.editTitle null) keeps its fields beside the list in the list
+// A page with one group (editTitle null in its descriptor) keeps its fields beside the list in the list
 // group itself, and has no search row.
 
 // One container of the field column: a plain widget, or a titled group box; hidden ones are
@@ -91,12 +91,12 @@ struct RecordPageSpec {
   void (*afterLoad)(RecordFieldColumn& column, const RecordBytes& record, int row) = nullptr;
 };
 
-// The field column of a record page: its sections and the controls built from the spec's
-// table. Lives in the edit group, or beside the list in a page of one group.
+// The field column of a record page: its sections and the controls built from the field
+// table of the page's descriptor. Lives in the edit group, or beside the list in a page of one group.
 class RecordFieldColumn {
  public:
-  // Makes the sections in `parent` (scrolled or in a plain column, as the spec says); the
-  // holder section, when the spec has one, is `holder`.
+  // Makes the sections in `parent` (scrolled or in a plain column, as the descriptor says); the
+  // holder section, when the descriptor has one, is `holder`.
   RecordFieldColumn(const RecordPageSpec& spec, const EditorContext& context,
                     const CatalogModels& catalogs, QWidget& parent, QWidget* holder);
 
