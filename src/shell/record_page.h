@@ -29,8 +29,8 @@ class QVBoxLayout;
 //   RecordPage page = MakeRecordPage(ItemParamsSpec(), context, catalogs);  // both groups
 //   InstallRecordPage(window, std::move(page));   // or InstallRecordPage(window, descriptor, ...)
 //
-// A page with one group (editTitle null in its descriptor) keeps its fields beside the list in the list
-// group itself, and has no search row.
+// A page with one group (editTitle null in its descriptor) keeps its fields beside the list in
+// the list group itself, and has no search row.
 
 // One container of the field column: a plain widget, or a titled group box; hidden ones are
 // filled and written like the others but never shown.
@@ -92,7 +92,8 @@ struct RecordPageSpec {
 };
 
 // The field column of a record page: its sections and the controls built from the field
-// table of the page's descriptor. Lives in the edit group, or beside the list in a page of one group.
+// table of the page's descriptor. Lives in the edit group, or beside the list in a page of
+// one group.
 class RecordFieldColumn {
  public:
   // Makes the sections in `parent` (scrolled or in a plain column, as the descriptor says); the
