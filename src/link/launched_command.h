@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,8 +18,21 @@
 // leading "--". Empty when there is none (the editor then only looks for a running game).
 std::vector<std::string> LaunchCommandFrom(int argc, const char* const* argv);
 
+// The command on the editor's own command line, as the platform gives it: on Linux `argv`; on
+// Windows the UTF-16 command line (a GUI program's `argv` is in the ANSI code page, which cannot
+// hold every path), split as the C runtime splits it. UTF-8.
+std::vector<std::string> CommandLineLaunch(int argc, const char* const* argv);
+
+// Puts back the handling of child processes the editor relies on, whatever its starter set up
+// (Linux: SIGCHLD to its default). Call first thing in main, before any child starts.
+void TakeChildSignalsBack();
+
+// Tells the player why the command was not started: on standard error on Linux, in a message
+// box on Windows (a GUI program there has no standard error to speak of).
+void TellLaunchFailure(const std::string& text);
+
 // The exit code a shell would give for a process that ended with this wait status: its exit
-// code, or 128 + the signal that ended it.
+// code, or 128 + the signal that ended it. (Windows: the process's exit code.)
 int ExitCodeOf(int waitStatus);
 
 // A command started as the editor's child with the editor's environment and standard streams.
@@ -43,9 +57,11 @@ class LaunchedCommand : public QObject {
   LaunchedCommand& operator=(const LaunchedCommand&) = delete;
 
   int pid() const { return pid_; }
-  // Runs on the window thread once the command has ended, with its exit code. The watch starts
-  // here, so the command may be started before the application object exists.
-  void onEnded(std::function<void(int)> ended);
+  // Runs on the window thread once the command has ended, with its exit code: a shell's code on
+  // Linux (0..255), the process's own 32-bit code on Windows (0xC0000005 for a crash), as the
+  // editor's exit code passes it on. The watch starts here, so the command may be started before
+  // the application object exists.
+  void onEnded(std::function<void(uint32_t)> ended);
 
  private:
   explicit LaunchedCommand(int pid);
@@ -60,5 +76,5 @@ class LaunchedCommand : public QObject {
   QSocketNotifier* notifier_ = nullptr;
   QTimer* poll_ = nullptr;
   bool over_ = false;
-  std::function<void(int)> ended_;
+  std::function<void(uint32_t)> ended_;
 };

@@ -48,8 +48,7 @@ class LaunchE2E : public testing::Test {
 
   // Starts the editor with the simulated game as its command and waits until it is attached;
   // the game's pid, from its window.
-  pid_t LaunchAndAttach() {
-    EditorProcess::Options options;
+  pid_t LaunchAndAttach(EditorProcess::Options options = {}) {
     options.arguments = {"--", test_support::SimPath(), "--running"};
     editor = std::make_unique<EditorProcess>(xvfb->display(), options);
     XDisplayProbe probe(xvfb->display());
@@ -100,6 +99,63 @@ TEST_F(LaunchE2E, ClosingTheEditorFirstLeavesTheGameRunning) {
   EXPECT_TRUE(test_support::ProcessRuns(game));
   EXPECT_NE(test_support::ParentOf(game), editor->pid());
   EXPECT_EQ(ForeignMemory(game).ReadText(kVersionText, 5), "V1.04");
+}
+
+// `nohup vantaru_editor -- wine Game.exe &`, then the terminal closes: its hang-up goes to the
+// whole process group. The starter ignored it, so the game ignores it too and runs on, as the
+// editor does.
+TEST_F(LaunchE2E, AHangUpTheStarterIgnoresLeavesTheGameRunning) {
+  EditorProcess::Options options;
+  options.ignored_signals = {SIGHUP};
+  options.own_process_group = true;
+  ASSERT_GT(LaunchAndAttach(options), 0);
+  ASSERT_TRUE(editor->Find({kAttachedStatus, "label", ""}, test_support::kLandLimit))
+      << editor->Dump();
+  ASSERT_EQ(getpgid(game), editor->pid()) << "the game is not in the editor's process group";
+  ASSERT_EQ(kill(-editor->pid(), SIGHUP), 0);
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(test_support::ProcessRuns(game)) << "the hang-up ended the game";
+  EXPECT_TRUE(test_support::ProcessRuns(editor->pid())) << "the hang-up ended the editor";
+}
+
+// A starter that ignores SIGCHLD would have the system reap the command unasked; the editor still
+// passes the command's exit code on.
+TEST_F(LaunchE2E, AStarterThatIgnoresSigchldStillGetsTheGamesExitCode) {
+  EditorProcess::Options options;
+  options.arguments = {"--", "sh", "-c", "sleep 1; exit 3"};
+  options.ignored_signals = {SIGCHLD};
+  EditorProcess launched(xvfb->display(), options);
+  const std::optional<int> status = launched.WaitForExit(30s);
+  ASSERT_TRUE(status.has_value()) << "the editor outlived its command";
+  ASSERT_TRUE(WIFEXITED(*status)) << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 3);
+}
+
+// Without a display Qt would end the editor after the game had started: the game would run on
+// with nobody waiting for it.
+TEST_F(LaunchE2E, WithoutADisplayTheCommandIsNeverStarted) {
+  const std::string marker = testing::TempDir() + "vantaru-launch-started-" + std::to_string(getpid());
+  unlink(marker.c_str());
+  int err[2];
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  EditorProcess::Options options;
+  options.arguments = {"--", "sh", "-c", "touch " + marker};
+  options.unset_env = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"};
+  options.stderr_fd = err[1];
+  EditorProcess failing(":65000", options);  // no X server has that display
+  close(err[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+  close(err[0]);
+  const std::optional<int> status = failing.WaitForExit(10s);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status)) << "the editor did not end by itself: " << *status;
+  EXPECT_NE(WEXITSTATUS(*status), 0);
+  EXPECT_NE(said.find("display"), std::string::npos) << said;
+  std::this_thread::sleep_for(500ms);
+  EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the command ran";
+  unlink(marker.c_str());
 }
 
 TEST_F(LaunchE2E, ACommandThatCannotStartEndsTheEditorWithCode127) {

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QTest>
+#include <cstdint>
+#include <fstream>
 #include <optional>
 
 #include "link/os/platform.h"
@@ -62,6 +64,42 @@ TEST(LaunchCommandTest, TheCommandRunsAsAChildAndItsEndIsReported) {
   }
 }
 
+// The signals the command starts ignoring, from its /proc status (SigIgn, a hexadecimal mask).
+uint64_t IgnoredByCommand(const char* file) {
+  unlink(file);
+  LaunchedCommand::Failure failure;
+  const auto launched = LaunchedCommand::Start(
+      {"sh", "-c", std::string("grep SigIgn /proc/$$/status > ") + file}, failure);
+  EXPECT_TRUE(launched) << failure.reason;
+  if (!launched) return 0;
+  std::optional<uint32_t> ended;
+  launched->onEnded([&](uint32_t code) { ended = code; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 10000));
+  std::ifstream status(file);
+  std::string name, mask;
+  status >> name >> mask;
+  unlink(file);
+  return std::stoull(mask.empty() ? "0" : mask, nullptr, 16);
+}
+
+extern "C" void CaughtForTheTest(int) {}
+
+// `nohup vantaru_editor -- wine Game.exe`: what the starter ignores, the game ignores too; a
+// signal the editor catches itself reaches the game with its default action.
+TEST(LaunchCommandTest, TheCommandKeepsTheSignalsItsStarterIgnored) {
+  struct sigaction ignore {}, catcher {}, hangUp {}, interrupt {};
+  ignore.sa_handler = SIG_IGN;
+  catcher.sa_handler = CaughtForTheTest;
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &hangUp), 0);
+  ASSERT_EQ(sigaction(SIGINT, &catcher, &interrupt), 0);
+  const std::string file = testing::TempDir() + "vantaru-sigign-" + std::to_string(getpid());
+  const uint64_t ignored = IgnoredByCommand(file.c_str());
+  sigaction(SIGHUP, &hangUp, nullptr);
+  sigaction(SIGINT, &interrupt, nullptr);
+  EXPECT_NE(ignored & (uint64_t{1} << (SIGHUP - 1)), 0u) << std::hex << ignored;
+  EXPECT_EQ(ignored & (uint64_t{1} << (SIGINT - 1)), 0u) << std::hex << ignored;
+}
+
 TEST(LaunchCommandTest, ACommandThatCannotStartIsRefusedWithTheShellsCode) {
   struct Case {
     Args command;
@@ -100,6 +138,34 @@ TEST(WindowPlatformTest, AnXDisplayGetsTheXcbWindowUnlessTheUserChose) {
                         Case{nullptr, nullptr, std::nullopt}, Case{"", nullptr, std::nullopt}}) {
     EXPECT_EQ(WindowPlatformFor(c.display, c.chosen), c.platform)
         << (c.display ? c.display : "(none)") << " " << (c.chosen ? c.chosen : "(none)");
+  }
+}
+
+// Qt's order of platforms without a choice is Wayland where the session names it, then X11; a
+// choice of the user's is a list of its own, options after a colon.
+TEST(WindowPlatformTest, ThePlatformsQtWillTryFollowTheChoiceAndTheSession) {
+  using List = std::vector<std::string>;
+  struct Case {
+    const char* display;
+    const char* chosen;
+    const char* wayland;
+    const char* session;
+    List platforms;
+  };
+  const Case cases[] = {
+      {":0", nullptr, "wayland-0", "wayland", {"xcb"}},  // the editor chooses X11 then
+      {nullptr, nullptr, nullptr, nullptr, {"xcb"}},
+      {nullptr, "", "wayland-0", nullptr, {"wayland", "xcb"}},
+      {nullptr, nullptr, nullptr, "wayland", {"wayland", "xcb"}},
+      {nullptr, nullptr, nullptr, "x11", {"xcb"}},
+      {":0", "offscreen", nullptr, nullptr, {"offscreen"}},
+      {":0", "Wayland:nogl;XCB", nullptr, nullptr, {"wayland", "xcb"}},
+      {nullptr, ";;", nullptr, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowPlatformsToTry(c.display, c.chosen, c.wayland, c.session), c.platforms)
+        << (c.display ? c.display : "-") << " " << (c.chosen ? c.chosen : "-") << " "
+        << (c.wayland ? c.wayland : "-") << " " << (c.session ? c.session : "-");
   }
 }
 

@@ -57,6 +57,12 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signal : request.ignored_signals) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(signal, &ignore, nullptr);
+  }
+  if (request.own_process_group) setpgid(0, 0);
   execvpe(argv[0], argv, envp);
   const int error = errno;
   [[maybe_unused]] ssize_t n = write(error_fd, &error, sizeof error);

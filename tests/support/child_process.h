@@ -19,6 +19,8 @@ struct SpawnRequest {
   int stdout_fd = -1;
   int stderr_fd = -1;
   std::vector<int> inherited_fds;  // further descriptors the program keeps by number
+  std::vector<int> ignored_signals;  // set to SIG_IGN for the program, as `nohup` does for SIGHUP
+  bool own_process_group = false;    // the program leads a process group of its own
 };
 
 class ChildProcess {

@@ -35,6 +35,8 @@ EditorProcess::EditorProcess(const std::string& display, const Options& options)
   request.unset_env.insert(request.unset_env.end(), options.unset_env.begin(),
                            options.unset_env.end());
   request.stderr_fd = options.stderr_fd;
+  request.ignored_signals = options.ignored_signals;
+  request.own_process_group = options.own_process_group;
   editor_.emplace(request);
 }
 

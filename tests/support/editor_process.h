@@ -23,6 +23,8 @@ class EditorProcess {
     std::vector<std::string> set_env;    // on top of the bus and DISPLAY
     std::vector<std::string> unset_env;
     int stderr_fd = -1;  // -1: inherit
+    std::vector<int> ignored_signals;  // as SpawnRequest
+    bool own_process_group = false;
   };
 
   // Starts the editor; does not wait for its window.

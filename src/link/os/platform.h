@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/key_press.h"
 #include "link/memory_backend.h"
@@ -26,6 +27,23 @@ std::unique_ptr<GameRegistry> CreatePlatformRegistry();
 std::optional<std::string> WindowPlatformFor(const char* display, const char* userChoice);
 // Applies that choice to this process; call before the application object is built.
 void ChooseWindowPlatform();
+
+// The Qt platform plugins the application object will try, in order, once ChooseWindowPlatform
+// has run with this environment (Qt's own order without a choice: Wayland where the session
+// names it, then X11). Lower case, without the plugins' options.
+std::vector<std::string> WindowPlatformsToTry(const char* display, const char* userChoice,
+                                              const char* waylandDisplay,
+                                              const char* sessionType);
+// Why the editor's window could not come up in this environment (no X display can be opened,
+// no Wayland compositor answers), asked before anything depends on it: Qt ends the program
+// when no platform starts. None when one of the platforms to try can start, or cannot be
+// checked beforehand (offscreen and the like).
+std::optional<std::string> WindowPlatformUnavailable();
+
+// The font faces the window should be drawn in, best first, as a Chinese Windows has them (the
+// Windows build); none where the platform's own choice is right (Linux, where fontconfig picks a
+// face that covers the text). See shell/application_font.h.
+std::vector<std::string> PreferredFontFamilies();
 
 // The folder for the write journal's files (see write_journal.h), or empty when the user has
 // no state folder.
