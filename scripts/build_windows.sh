@@ -46,7 +46,7 @@ cmake -S "$root" -B "$build/editor" -G Ninja \
   fail "configuring failed; see $build/editor-configure.log"
 targets=(vantaru_editor)
 # The Windows backends' tests, when GoogleTest's sources are there (Debian's libgtest-dev).
-[ -f /usr/src/googletest/CMakeLists.txt ] && targets+=(link_windows_test)
+[ -f /usr/src/googletest/CMakeLists.txt ] && targets+=(link_windows_test window_text_windows_test)
 step "building ${targets[*]}"
 cmake --build "$build/editor" --parallel "$(nproc)" --target "${targets[@]}" ||
   fail "building the editor failed"
@@ -96,6 +96,12 @@ if [ -f "$build/editor/tests/windows/link_windows_test.exe" ]; then
   mkdir -p "$build/tests"
   cp "$build/editor/tests/windows/link_windows_test.exe" "$dist"/Qt6Core.dll "$dist"/lib*.dll \
     "$build/tests/"
+  # The window's test draws the editor's window: the GUI DLLs and plugins as the zip has them.
+  if [ -f "$build/editor/tests/windows/window_text_windows_test.exe" ]; then
+    cp "$build/editor/tests/windows/window_text_windows_test.exe" "$dist"/Qt6Gui.dll \
+      "$dist"/Qt6Widgets.dll "$build/tests/"
+    cp -r "$dist/platforms" "$dist/styles" "$build/tests/"
+  fi
 fi
 (cd "$build" && zip -q -r -9 "$name.zip" "$name")
 step "$(du -h "$build/$name.zip" | cut -f1) zip, $(find "$dist" -type f | wc -l) files"

@@ -29,9 +29,21 @@ enum class RegistryProblem {
   UnsafeWine,       // run as root, and the game's Wine lies where another user can write
 };
 
+// Which copies of a key a change reached. On Windows, UAC gives an old 32-bit game without a
+// manifest a per-user copy of HKEY_LOCAL_MACHINE\SOFTWARE below HKEY_CURRENT_USER, in
+// Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node, which the game reads in place of
+// the machine's key wherever that copy exists; a change goes there as well. Elsewhere: the
+// machine's.
+enum class RegistryCopies {
+  Machine,
+  MachineAndVirtualStore,
+  VirtualStoreOnly,  // the machine's key refused the change (no administrator); `detail` says why
+};
+
 struct RegistryStatus {
   RegistryProblem problem = RegistryProblem::None;
   std::string detail;  // a path or an exit code that tells the user more; may be empty
+  RegistryCopies copies = RegistryCopies::Machine;
 
   bool ok() const { return problem == RegistryProblem::None; }
   bool operator==(const RegistryStatus&) const = default;

@@ -30,6 +30,11 @@
 #include "x_display_probe.h"
 #include "xvfb_server.h"
 
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
 // Xlib's macros clash with GoogleTest's names: it comes last.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -216,6 +221,65 @@ TEST_F(WindowsEditorE2E, TheKeyboardPollSeesKeysPressedInTheGamesWindow) {
   const std::string output = Log();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output;
   EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+// The height of the ink of `text` drawn by this (Linux) build's Qt in the face and pixel size.
+int LinuxInkedHeight(const QString& text, const QString& family, int pixels) {
+  QFont font(family);
+  font.setPixelSize(pixels);
+  QImage image(pixels * (text.size() + 2), pixels * 3, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+  }
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) >= 110) continue;
+      if (first < 0) first = y;
+      last = y;
+      break;
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// Under Wine the Windows build once drew every value box empty and cut the top off every
+// Chinese caption. The window's own test (window_text_windows_test.exe) draws the editor's window
+// with the Windows code and measures it: the 精 box must hold its digits, and the first tab's
+// caption must be as tall as this build draws it in the same face and size.
+TEST_F(WindowsEditorE2E, ValueBoxesAndCaptionsDrawWholeUnderWine) {
+  if (!fs::exists(WINDOWS_WINDOW_TEST_PATH)) {
+    Unavailable(std::string("no ") + WINDOWS_WINDOW_TEST_PATH);
+    return;
+  }
+  fs::remove(WINDOW_SCREENSHOT_PATH);
+  ChildProcess tests = Start({WINDOWS_WINDOW_TEST_PATH, std::string("Z:") + WINDOW_SCREENSHOT_PATH});
+  const auto status = tests.WaitForExit(300s);
+  ASSERT_TRUE(status.has_value()) << "the window's test did not finish\n" << Log();
+  const std::string output = Log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output;
+  const size_t at = output.find("caption: ");
+  ASSERT_NE(at, std::string::npos) << output;
+  const QStringList caption =
+      QString::fromUtf8(output.substr(at + 9, output.find('\n', at) - at - 9)).split('|');
+  ASSERT_EQ(caption.size(), 4) << output;
+  const QString& family = caption[1];
+  const int pixels = caption[2].toInt();
+  const int inked = caption[3].toInt();
+  ASSERT_GT(pixels, 0) << output;
+  if (QFontInfo(QFont(family)).family() != family) {
+    GTEST_SKIP() << "this system has no face " << family.toStdString() << " to compare with";
+  }
+  const int here = LinuxInkedHeight(caption[0], family, pixels);
+  std::printf("caption %s in %s at %d px: %d rows inked under Wine, %d here\n",
+              caption[0].toUtf8().constData(), family.toUtf8().constData(), pixels, inked, here);
+  EXPECT_GE(inked, here - 1) << "the caption's rows are cut\n" << output;
+  EXPECT_TRUE(fs::exists(WINDOW_SCREENSHOT_PATH));
+  std::printf("screenshot: %s\n", WINDOW_SCREENSHOT_PATH);
 }
 
 TEST_F(WindowsEditorE2E, AltF1TurnsTheJingLockOnWithTheGameFocused) {

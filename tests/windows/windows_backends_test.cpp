@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "link/end_requests.h"
 #include "link/game_watcher.h"
 #include "link/journal_writer.h"
+#include "link/launched_command.h"
 #include "link/os/platform.h"
 #include "link/os/windows/windows_keyboard.h"
 #include "link/os/windows/windows_memory.h"
@@ -222,6 +224,76 @@ TEST(WindowsMemoryTest, AProcessThatDoesNotExistIsNeitherReadNorRefused) {
   EXPECT_FALSE(memory.Read(0, 0x400000, &value, sizeof value));
 }
 
+// A write that runs from read-write memory into a region whose protection the system will not
+// lift (a read-only view of a section) is refused whole: the first region keeps its bytes.
+TEST(WindowsMemoryTest, AWriteAcrossRegionsIsDoneWholeOrNotAtAll) {
+  constexpr uint64_t kGranule = 0x10000;
+  uint64_t base = 0;
+  for (uint64_t at = 0x20000000; at < 0x7FF00000 && base == 0; at += kGranule) {
+    void* room = VirtualAlloc(reinterpret_cast<void*>(at), 2 * kGranule, MEM_RESERVE, PAGE_NOACCESS);
+    if (room == nullptr) continue;
+    VirtualFree(room, 0, MEM_RELEASE);
+    base = at;
+  }
+  ASSERT_NE(base, 0u) << "no free room below 2 GiB";
+  auto* first = static_cast<char*>(VirtualAlloc(reinterpret_cast<void*>(base), kGranule,
+                                                MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  ASSERT_NE(first, nullptr);
+  HANDLE section = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0,
+                                      static_cast<DWORD>(kGranule), nullptr);
+  ASSERT_NE(section, nullptr);
+  void* second = MapViewOfFileEx(section, FILE_MAP_READ, 0, 0, kGranule,
+                                 reinterpret_cast<void*>(base + kGranule));
+  ASSERT_EQ(second, reinterpret_cast<void*>(base + kGranule)) << GetLastError();
+  std::memset(first, 0x11, kGranule);
+  DWORD previous = 0;
+  const bool liftable = VirtualProtect(second, 16, PAGE_READWRITE, &previous) != FALSE;
+  if (liftable) VirtualProtect(second, 16, previous, &previous);
+  std::printf("the read-only view's protection %s lifted here\n", liftable ? "can be" : "cannot be");
+
+  WindowsMemory memory;
+  const uint32_t across = static_cast<uint32_t>(base + kGranule - 4);
+  const std::array<unsigned char, 8> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+  const bool written = memory.Write(-1, across, bytes.data(), bytes.size());
+  const char* view = static_cast<const char*>(second);
+  if (written) {
+    EXPECT_EQ(std::memcmp(first + kGranule - 4, bytes.data(), 4), 0);
+    EXPECT_EQ(std::memcmp(view, bytes.data() + 4, 4), 0);
+  } else {
+    EXPECT_EQ(std::string(first + kGranule - 4, 4), std::string(4, '\x11')) << "half written";
+    EXPECT_EQ(std::string(view, 4), std::string(4, '\0'));
+  }
+  // Inside the first region alone the write lands.
+  EXPECT_TRUE(memory.Write(-1, across - 8, bytes.data(), bytes.size()));
+  EXPECT_EQ(std::memcmp(first + kGranule - 12, bytes.data(), 8), 0);
+  UnmapViewOfFile(second);
+  CloseHandle(section);
+  VirtualFree(first, 0, MEM_RELEASE);
+}
+
+// A crashed game's code is no success: the command's end and its 32-bit code arrive apart.
+TEST(WindowsLaunchTest, TheCommandsExitCodeArrivesWhole) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  for (const uint32_t code : {0u, 3u, 259u, 0xC0000005u}) {
+    LaunchedCommand::Failure failure;
+    const auto launched = LaunchedCommand::Start(
+        {"cmd.exe", "/c", "exit " + std::to_string(static_cast<int32_t>(code))}, failure);
+    ASSERT_TRUE(launched) << failure.reason;
+    std::optional<uint32_t> ended;
+    launched->onEnded([&](uint32_t got) { ended = got; });
+    QElapsedTimer waited;
+    waited.start();
+    while (!ended && waited.elapsed() < 20000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(ended.has_value()) << code;
+    EXPECT_EQ(*ended, code);
+  }
+}
+
 // The registry in the 32-bit view, checked with Windows' own `reg` program (Wine's under Wine).
 class RegistryTest : public testing::Test {
  protected:
@@ -261,6 +333,48 @@ TEST_F(RegistryTest, ValuesLandInThe32BitViewAndGoAgain) {
   EXPECT_TRUE(registry_.DeleteValue(kKey, "Number").ok());
   EXPECT_EQ(registry_.DeleteValue(kKey, "Number").problem, RegistryProblem::Missing);
   EXPECT_FALSE(Query("Number", true).has_value());
+}
+
+// An old 32-bit game without a manifest reads the user's VirtualStore copy of its key where
+// there is one (UAC). Wine does not virtualise, so the copy is made here by hand.
+TEST_F(RegistryTest, AVirtualStoreCopyOfTheKeyIsChangedTooAndSaidSo) {
+  const std::wstring copy =
+      L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\" + WideFromUtf8(kKey).substr(9);
+  const auto copyHolds = [&](const wchar_t* name) -> std::optional<DWORD> {
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, copy.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return value;
+  };
+  // No copy: the machine's key alone, and no copy is made.
+  RegistryStatus status = registry_.SetNumber(kKey, "Number", 5);
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(status.copies, RegistryCopies::Machine);
+  EXPECT_FALSE(copyHolds(L"Number").has_value());
+
+  HKEY made = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &made, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(made);
+  status = registry_.SetNumber(kKey, "Number", 7);
+  ASSERT_TRUE(status.ok()) << status.detail;
+  EXPECT_EQ(status.copies, RegistryCopies::MachineAndVirtualStore);
+  EXPECT_EQ(copyHolds(L"Number"), std::optional<DWORD>(7));
+  const auto machine = Query("Number", true);
+  ASSERT_TRUE(machine.has_value());
+  EXPECT_NE(machine->find("0x7"), std::string::npos) << *machine;
+
+  EXPECT_TRUE(registry_.DeleteValue(kKey, "Number").ok());
+  EXPECT_FALSE(copyHolds(L"Number").has_value());
+  EXPECT_FALSE(Query("Number", true).has_value());
+  EXPECT_TRUE(registry_.DeleteKey(kKey).ok());
+  HKEY gone = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, KEY_READ, &gone), ERROR_SUCCESS);
+  if (gone != nullptr) RegCloseKey(gone);
+  RegDeleteKeyW(HKEY_CURRENT_USER, copy.c_str());
 }
 
 TEST_F(RegistryTest, AKeyWithSubkeysStaysAndAnEmptyOneGoes) {

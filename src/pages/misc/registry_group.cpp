@@ -82,6 +82,15 @@ QString RegistryStatusText(const RegistryStatus& status) {
   switch (status.problem) {
     case RegistryProblem::None:
     case RegistryProblem::Missing:
+      switch (status.copies) {
+        case RegistryCopies::Machine:
+          break;
+        case RegistryCopies::MachineAndVirtualStore:
+          return QStringLiteral("注册表已修改（连同游戏读取的 VirtualStore 副本）");
+        case RegistryCopies::VirtualStoreOnly:
+          return QStringLiteral("已修改游戏读取的 VirtualStore 副本；HKLM 未修改（%1）")
+              .arg(Detail(status));
+      }
       return QStringLiteral("注册表已修改");
     case RegistryProblem::Unavailable:
       return QStringLiteral("本系统没有游戏的注册表，未作修改");

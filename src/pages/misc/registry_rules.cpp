@@ -11,6 +11,11 @@ namespace {
 // reached, or a closing program, ends the action.
 bool Note(RegistryStatus& first, const RegistryStatus& next) {
   if (first.ok() && !next.ok() && next.problem != RegistryProblem::Missing) first = next;
+  // Which copies were changed (the one named last in RegistryCopies wins: it says most).
+  if (first.ok() && next.copies > first.copies) {
+    first.copies = next.copies;
+    first.detail = next.detail;
+  }
   return next.ok() || next.problem == RegistryProblem::Missing ||
          next.problem == RegistryProblem::Refused;
 }

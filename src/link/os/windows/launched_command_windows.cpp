@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "link/launched_command.h"
+#include "link/os/windows/windows_command_line.h"
 #include "link/os/windows/windows_text.h"
 
 namespace {
@@ -11,29 +12,32 @@ namespace {
 // often.
 constexpr int kPollMs = 250;
 
-// One argument as the C runtime of the started program splits its command line again:
-// quoted when it holds blanks or quotes, backslashes doubled before a quote.
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
-    return argument;
-  }
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(2 * backslashes, L'\\');
-  quoted.push_back(L'"');
-  return quoted;
+}  // namespace
+
+std::vector<std::string> CommandLineLaunch(int argc, const char* const* argv) {
+  // `argv` of a GUI program is in the ANSI code page (936 on a Chinese Windows), which cannot
+  // hold every path; the UTF-16 line holds them all. The C runtime's argv is the fallback.
+  std::vector<std::string> arguments = ArgumentsOf(GetCommandLineW());
+  if (arguments.empty()) return LaunchCommandFrom(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  return LaunchCommandFrom(static_cast<int>(pointers.size()), pointers.data());
 }
 
-}  // namespace
+void TakeChildSignalsBack() {}
+
+void TellLaunchFailure(const std::string& text) {
+  // Started from a console, the text goes there too (a GUI program's standard error is usually
+  // nowhere).
+  if (HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+      error != nullptr && error != INVALID_HANDLE_VALUE) {
+    const std::string line = "vantaru_editor: " + text + "\n";
+    DWORD written = 0;
+    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  }
+  MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"vantaru_editor",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
 
 int ExitCodeOf(int waitStatus) {
   return waitStatus;
@@ -41,15 +45,11 @@ int ExitCodeOf(int waitStatus) {
 
 std::unique_ptr<LaunchedCommand> LaunchedCommand::Start(const std::vector<std::string>& command,
                                                         Failure& failure) {
-  if (command.empty()) {
+  if (command.empty() || command.front().empty()) {
     failure = {127, "no command"};
     return nullptr;
   }
-  std::wstring line;
-  for (const std::string& argument : command) {
-    if (!line.empty()) line.push_back(L' ');
-    line += Quoted(WideFromUtf8(argument));
-  }
+  std::wstring line = CommandLineOf(command);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
@@ -70,7 +70,7 @@ std::unique_ptr<LaunchedCommand> LaunchedCommand::Start(const std::vector<std::s
 
 LaunchedCommand::LaunchedCommand(int pid) : pid_(pid) {}
 
-void LaunchedCommand::onEnded(std::function<void(int)> ended) {
+void LaunchedCommand::onEnded(std::function<void(uint32_t)> ended) {
   ended_ = std::move(ended);
   if (poll_) return;
   poll_ = new QTimer(this);
@@ -86,10 +86,13 @@ LaunchedCommand::~LaunchedCommand() {
 
 void LaunchedCommand::Check() {
   if (over_ || !process_) return;
+  // The handle being signalled says the command has ended; its code is then whatever it is, a
+  // crash's 0xC0000005 and a code of 259 (STILL_ACTIVE's value) included.
   if (WaitForSingleObject(static_cast<HANDLE>(process_), 0) != WAIT_OBJECT_0) return;
   over_ = true;
   if (poll_) poll_->stop();
   DWORD code = 0;
-  GetExitCodeProcess(static_cast<HANDLE>(process_), &code);
-  if (ended_) ended_(static_cast<int>(code));
+  // Unknown code of an ended process: it is over all the same, and not a success.
+  if (!GetExitCodeProcess(static_cast<HANDLE>(process_), &code)) code = 1;
+  if (ended_) ended_(static_cast<uint32_t>(code));
 }

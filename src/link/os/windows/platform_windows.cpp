@@ -36,6 +36,21 @@ std::optional<std::string> WindowPlatformFor(const char*, const char*) {
 
 void ChooseWindowPlatform() {}
 
+std::vector<std::string> WindowPlatformsToTry(const char*, const char*, const char*, const char*) {
+  return {"windows"};
+}
+
+// The faces of a Chinese Windows: the interface face since Windows 8, the one before it, and the
+// older song face.
+std::vector<std::string> PreferredFontFamilies() {
+  return {"Microsoft YaHei UI", "Microsoft YaHei", "SimSun"};
+}
+
+// A Windows session always has its desktop.
+std::optional<std::string> WindowPlatformUnavailable() {
+  return std::nullopt;
+}
+
 // The journal lives in the user's local application data (%LOCALAPPDATA%\vantaru-editor).
 std::string PlatformJournalFolder() {
   const char* local = std::getenv("LOCALAPPDATA");

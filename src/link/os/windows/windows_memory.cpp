@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -52,25 +53,112 @@ void* RemoteAddress(uint64_t address) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(address));
 }
 
-bool WriteSpan(HANDLE process, const Pages& pages, uint64_t from, uint64_t to, const char* data) {
-  const auto size = static_cast<SIZE_T>(to - from);
-  SIZE_T written = 0;
-  if (Writable(pages.protect)) {
-    return WriteProcessMemory(process, RemoteAddress(from), data, size, &written) &&
-           written == size;
-  }
-  // A code or read-only data page: writable for the moment of the write, as a debugger does.
-  const DWORD lifted = (pages.protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ)) != 0
+// One span of a write: its pages, the part of the write inside them, and whether their
+// protection is lifted for the write now (with the protection to put back).
+struct WriteSpan {
+  Pages pages;
+  uint64_t from = 0;
+  uint64_t to = 0;
+  bool lifted = false;
+  DWORD restore = 0;
+};
+
+// A code or read-only data page is made writable for the moment of the write, as a debugger
+// does. True when the span can be written now.
+bool Lift(HANDLE process, WriteSpan& span) {
+  if (span.lifted || Writable(span.pages.protect)) return true;
+  const DWORD lifted = (span.pages.protect & (PAGE_EXECUTE | PAGE_EXECUTE_READ)) != 0
                            ? PAGE_EXECUTE_READWRITE
                            : PAGE_READWRITE;
   DWORD previous = 0;
-  if (!VirtualProtectEx(process, RemoteAddress(from), size, lifted, &previous)) return false;
-  const bool ok =
-      WriteProcessMemory(process, RemoteAddress(from), data, size, &written) && written == size;
+  if (!VirtualProtectEx(process, RemoteAddress(span.from), static_cast<SIZE_T>(span.to - span.from),
+                        lifted, &previous)) {
+    return false;
+  }
+  span.lifted = true;
+  span.restore = previous;
+  return true;
+}
+
+// Puts a lifted span's protection back; false when the system refuses.
+bool Unlift(HANDLE process, WriteSpan& span) {
+  if (!span.lifted) return true;
+  const auto size = static_cast<SIZE_T>(span.to - span.from);
   DWORD ignored = 0;
-  VirtualProtectEx(process, RemoteAddress(from), size, previous, &ignored);
-  if (lifted == PAGE_EXECUTE_READWRITE) FlushInstructionCache(process, RemoteAddress(from), size);
-  return ok;
+  if (!VirtualProtectEx(process, RemoteAddress(span.from), size, span.restore, &ignored)) {
+    return false;
+  }
+  span.lifted = false;
+  if ((span.restore & (PAGE_EXECUTE | PAGE_EXECUTE_READ)) != 0) {
+    FlushInstructionCache(process, RemoteAddress(span.from), size);
+  }
+  return true;
+}
+
+bool UnliftAll(HANDLE process, std::vector<WriteSpan>& spans) {
+  bool all = true;
+  for (WriteSpan& span : spans) all = Unlift(process, span) && all;
+  return all;
+}
+
+// Writes the span's part of `data` (which starts at `address`).
+bool Put(HANDLE process, const WriteSpan& span, uint64_t address, const char* data) {
+  const auto size = static_cast<SIZE_T>(span.to - span.from);
+  SIZE_T written = 0;
+  return WriteProcessMemory(process, RemoteAddress(span.from), data + (span.from - address), size,
+                            &written) &&
+         written == size;
+}
+
+// Done whole or not at all: every span is looked at and made writable before the first byte is
+// written; a span that fails to be written, or whose protection cannot be put back, has the
+// bytes it held put back everywhere, and the write fails.
+bool WriteWhole(HANDLE process, uint64_t address, uint64_t size, const char* data) {
+  std::vector<WriteSpan> spans;
+  const bool mapped =
+      ForEachSpan(process, address, size, [&](const Pages& pages, uint64_t from, uint64_t to) {
+        spans.push_back({pages, from, to});
+        return Accessible(pages);
+      });
+  if (!mapped) return false;
+  for (WriteSpan& span : spans) {
+    if (!Lift(process, span)) {
+      UnliftAll(process, spans);
+      return false;
+    }
+  }
+  // What the place held, to put back should a later step fail (a write into one writable span
+  // either lands or fails whole).
+  const bool undoable = spans.size() > 1 || spans.front().lifted;
+  std::vector<char> before;
+  if (undoable) {
+    before.resize(static_cast<size_t>(size));
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, RemoteAddress(address), before.data(), before.size(), &got) ||
+        got != before.size()) {
+      UnliftAll(process, spans);
+      return false;
+    }
+  }
+  const auto putBack = [&](size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      if (Lift(process, spans[i])) Put(process, spans[i], address, before.data());
+    }
+    UnliftAll(process, spans);
+  };
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (!Put(process, spans[i], address, data)) {
+      if (undoable) putBack(i + 1);
+      return false;
+    }
+  }
+  if (!UnliftAll(process, spans)) {
+    // The bytes are written but a page stays writable: the write is undone and fails, so that
+    // nothing counts as written that left the game's code open.
+    putBack(spans.size());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -124,15 +212,7 @@ bool WindowsMemory::Write(int32_t pid, uint32_t address, const void* data, size_
   HANDLE process = HandleFor(pid);
   if (process == nullptr) return false;
   if (size == 0) return true;
-  // Every byte must land in accessible memory before anything is written, so that a write is
-  // done whole or not at all.
-  bool ok = ForEachSpan(process, address, size,
-                        [](const Pages& pages, uint64_t, uint64_t) { return Accessible(pages); });
-  const auto* bytes = static_cast<const char*>(data);
-  ok = ok &&
-       ForEachSpan(process, address, size, [&](const Pages& pages, uint64_t from, uint64_t to) {
-         return WriteSpan(process, pages, from, to, bytes + (from - address));
-       });
+  const bool ok = WriteWhole(process, address, size, static_cast<const char*>(data));
   if (!ok) ForgetIfEnded();
   return ok;
 }

@@ -13,7 +13,9 @@
 // Reads first ask VirtualQueryEx whether every page is committed and accessible: Wine returns
 // zeros rather than a failure for free memory, and a read there must fail as on Windows. A write
 // into a committed page that is not writable (the game's code) lifts the page's protection with
-// VirtualProtectEx for the write and puts it back afterwards.
+// VirtualProtectEx for the write and puts it back afterwards. A write is done whole or not at
+// all, also across regions: every region's protection is lifted before the first byte goes in,
+// and a later failure (a write, or a protection that cannot be put back) puts the old bytes back.
 class WindowsMemory final : public MemoryBackend {
  public:
   WindowsMemory() = default;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,21 +39,89 @@ class Key {
   HKEY key_ = nullptr;
 };
 
-RegistryStatus CreateKey(std::string_view path, Key& key) {
-  return StatusOf(RegCreateKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(path).c_str(), 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | kView, nullptr,
-                                  key.out(), nullptr));
+// Where a key is: a root, a path below it and the registry view to open it in.
+struct Place {
+  HKEY root;
+  std::wstring path;
+  REGSAM view;
+};
+
+Place MachinePlace(std::string_view key) {
+  return {HKEY_LOCAL_MACHINE, WideFromUtf8(key), kView};
+}
+
+// The per-user copy UAC's registry virtualisation keeps of HKLM\SOFTWARE\<rest> for a 32-bit
+// program without a manifest, HKCU\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node
+// followed by <rest> (named with its WOW6432Node in the 64-bit view). None for a key outside
+// SOFTWARE.
+std::optional<Place> VirtualStorePlace(std::string_view key) {
+  const std::wstring path = WideFromUtf8(key);
+  constexpr size_t kSoftware = 8;  // "SOFTWARE"
+  if (path.size() < kSoftware || _wcsnicmp(path.c_str(), L"SOFTWARE", kSoftware) != 0 ||
+      (path.size() > kSoftware && path[kSoftware] != L'\\')) {
+    return std::nullopt;
+  }
+  return Place{HKEY_CURRENT_USER,
+               L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node" +
+                   path.substr(kSoftware),
+               KEY_WOW64_64KEY};
+}
+
+// The copy of the key the game reads, when there is one.
+std::optional<Place> ExistingVirtualStore(std::string_view key) {
+  auto place = VirtualStorePlace(key);
+  if (!place) return std::nullopt;
+  Key opened;
+  if (RegOpenKeyExW(place->root, place->path.c_str(), 0, KEY_READ | place->view, opened.out()) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return place;
+}
+
+// A change made to the machine's key and to the game's VirtualStore copy of it: the game reads
+// the copy, so the copy's failure is the change's failure; the machine's refusal (no
+// administrator) with the copy changed is a change the game sees.
+RegistryStatus Combined(RegistryStatus machine, const RegistryStatus& copy) {
+  if (copy.problem == RegistryProblem::Missing) return machine;  // the copy had nothing of it
+  if (!copy.ok()) return {copy.problem, "VirtualStore: " + copy.detail};
+  if (machine.ok()) {
+    machine.copies = RegistryCopies::MachineAndVirtualStore;
+    return machine;
+  }
+  const bool refused = machine.problem == RegistryProblem::Refused;
+  return {RegistryProblem::None, refused ? machine.detail : std::string(),
+          RegistryCopies::VirtualStoreOnly};
+}
+
+// Runs `change` on the machine's key and, where the game has a VirtualStore copy of it, on the
+// copy.
+template <typename Change>
+RegistryStatus OnEveryCopy(std::string_view key, Change change) {
+  const RegistryStatus machine = change(MachinePlace(key), true);
+  const auto copy = ExistingVirtualStore(key);
+  if (!copy) return machine;
+  return Combined(machine, change(*copy, false));
 }
 
 RegistryStatus SetValue(std::string_view key, std::string_view name, DWORD type, const void* data,
                         size_t size) {
-  Key opened;
-  if (RegistryStatus created = CreateKey(key, opened); !created.ok()) {
-    // A key that cannot be made is a refusal, whatever the registry called it.
-    return {RegistryProblem::Refused, created.detail};
-  }
-  return StatusOf(RegSetValueExW(opened.get(), WideFromUtf8(name).c_str(), 0, type,
-                                 static_cast<const BYTE*>(data), static_cast<DWORD>(size)));
+  return OnEveryCopy(key, [&](const Place& place, bool machine) -> RegistryStatus {
+    Key opened;
+    // The machine's key is made when missing; the copy is there already.
+    const LONG code =
+        machine ? RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr,
+                                  REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | place.view, nullptr,
+                                  opened.out(), nullptr)
+                : RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_SET_VALUE | place.view,
+                                opened.out());
+    if (RegistryStatus created = StatusOf(code); !created.ok()) {
+      // A key that cannot be made is a refusal, whatever the registry called it.
+      return {RegistryProblem::Refused, created.detail};
+    }
+    return StatusOf(RegSetValueExW(opened.get(), WideFromUtf8(name).c_str(), 0, type,
+                                   static_cast<const BYTE*>(data), static_cast<DWORD>(size)));
+  });
 }
 
 // A value's data as the registry gave it: a number or a text; other kinds are not ours.
@@ -73,13 +142,20 @@ bool ValueOf(DWORD type, const std::vector<BYTE>& data, DWORD size, RegistryValu
   return false;
 }
 
+// Opens the key the game reads for reading: its VirtualStore copy where there is one, else the
+// machine's.
+RegistryStatus OpenSeen(std::string_view key, Key& opened) {
+  const Place place = ExistingVirtualStore(key).value_or(MachinePlace(key));
+  return StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_QUERY_VALUE | place.view,
+                                opened.out()));
+}
+
 }  // namespace
 
 RegistryStatus WindowsRegistry::ListValues(std::string_view key, RegistryValues& values) {
   values.clear();
   Key opened;
-  const RegistryStatus found = StatusOf(RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(),
-                                                      0, KEY_QUERY_VALUE | kView, opened.out()));
+  const RegistryStatus found = OpenSeen(key, opened);
   if (found.problem == RegistryProblem::Missing) return {};
   if (!found.ok()) return found;
   std::vector<wchar_t> name(16384);
@@ -105,8 +181,7 @@ RegistryStatus WindowsRegistry::Query(std::string_view key, std::string_view nam
                                       RegistryValue& value) {
   value = {};
   Key opened;
-  const RegistryStatus found = StatusOf(RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(),
-                                                      0, KEY_QUERY_VALUE | kView, opened.out()));
+  const RegistryStatus found = OpenSeen(key, opened);
   if (found.problem == RegistryProblem::Missing) return {};
   if (!found.ok()) return found;
   std::vector<BYTE> data(1 << 16);
@@ -141,33 +216,36 @@ RegistryStatus WindowsRegistry::SetText(std::string_view key, std::string_view n
 }
 
 RegistryStatus WindowsRegistry::DeleteValue(std::string_view key, std::string_view name) {
-  Key opened;
-  if (RegistryStatus found = StatusOf(RegOpenKeyExW(HKEY_LOCAL_MACHINE, WideFromUtf8(key).c_str(),
-                                                    0, KEY_SET_VALUE | kView, opened.out()));
-      !found.ok()) {
-    return found;
-  }
-  return StatusOf(RegDeleteValueW(opened.get(), WideFromUtf8(name).c_str()));
-}
-
-RegistryStatus WindowsRegistry::DeleteKey(std::string_view key) {
-  const std::wstring path = WideFromUtf8(key);
-  {
-    // The registry refuses to delete a key with subkeys; such a key stays, as a missing one.
+  return OnEveryCopy(key, [&](const Place& place, bool) -> RegistryStatus {
     Key opened;
-    if (RegistryStatus found = StatusOf(
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, opened.out()));
+    if (RegistryStatus found = StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0,
+                                                      KEY_SET_VALUE | place.view, opened.out()));
         !found.ok()) {
       return found;
     }
-    DWORD subkeys = 0;
-    if (RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-        subkeys > 0) {
-      return {RegistryProblem::Missing, {}};
+    return StatusOf(RegDeleteValueW(opened.get(), WideFromUtf8(name).c_str()));
+  });
+}
+
+RegistryStatus WindowsRegistry::DeleteKey(std::string_view key) {
+  return OnEveryCopy(key, [&](const Place& place, bool) -> RegistryStatus {
+    {
+      // The registry refuses to delete a key with subkeys; such a key stays, as a missing one.
+      Key opened;
+      if (RegistryStatus found = StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0,
+                                                        KEY_READ | place.view, opened.out()));
+          !found.ok()) {
+        return found;
+      }
+      DWORD subkeys = 0;
+      if (RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+          subkeys > 0) {
+        return {RegistryProblem::Missing, {}};
+      }
     }
-  }
-  return StatusOf(RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), kView, 0));
+    return StatusOf(RegDeleteKeyExW(place.root, place.path.c_str(), place.view, 0));
+  });
 }
 
 RegistryStatus WindowsRegistry::WorkingFolder(std::string& folder) {

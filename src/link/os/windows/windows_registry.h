@@ -7,6 +7,9 @@
 // (SOFTWARE\orvane\...). Texts arrive as UTF-8 and are stored as the registry's own texts. Each
 // call is quick, but the window thread still hands them to a RegistryWorker as on every
 // platform. Changing HKEY_LOCAL_MACHINE needs an administrator; without one a change is Refused.
+// Where the user has a VirtualStore copy of a key (UAC's registry virtualisation, which an old
+// 32-bit game without a manifest reads in place of the machine's key), a change goes to that
+// copy too, no administrator needed, and the status says which copies it reached.
 class WindowsRegistry final : public GameRegistry {
  public:
   RegistryStatus Ready() override;
