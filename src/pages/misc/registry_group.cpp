@@ -88,8 +88,11 @@ QString RegistryStatusText(const RegistryStatus& status) {
         case RegistryCopies::MachineAndVirtualStore:
           return QStringLiteral("注册表已修改（连同游戏读取的 VirtualStore 副本）");
         case RegistryCopies::VirtualStoreOnly:
-          return QStringLiteral("已修改游戏读取的 VirtualStore 副本；HKLM 未修改（%1）")
-              .arg(Detail(status));
+          // The machine's key refused (its reason in the detail) or had nothing to change.
+          return status.detail.empty()
+                     ? QStringLiteral("已修改游戏读取的 VirtualStore 副本；HKLM 未修改")
+                     : QStringLiteral("已修改游戏读取的 VirtualStore 副本；HKLM 未修改（%1）")
+                           .arg(Detail(status));
       }
       return QStringLiteral("注册表已修改");
     case RegistryProblem::Unavailable:

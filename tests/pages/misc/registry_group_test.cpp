@@ -175,6 +175,17 @@ TEST(RegistryTargetTest, TheGroupShowsAndUsesTheAttachedGamesPrefix) {
   }
 }
 
+TEST(RegistryStatusTextTest, AChangeSaysWhichCopiesOfTheKeyItReached) {
+  EXPECT_EQ(RegistryStatusText({}), QStringLiteral("注册表已修改"));
+  EXPECT_TRUE(RegistryStatusText({RegistryProblem::None, {}, RegistryCopies::MachineAndVirtualStore})
+                  .contains(QStringLiteral("VirtualStore")));
+  const QString only =
+      RegistryStatusText({RegistryProblem::None, "error 5", RegistryCopies::VirtualStoreOnly});
+  EXPECT_TRUE(only.contains(QStringLiteral("VirtualStore")) && only.contains("HKLM") &&
+              only.contains(QStringLiteral("error 5")))
+      << only.toStdString();
+}
+
 TEST(RegistryTargetTest, WithoutAPrefixTheLineStaysHidden) {
   FakeRegistry registry;  // a registry that is not Wine's has no prefix to show
   RecordingPromptSounds sounds;

@@ -19,6 +19,67 @@ void FillLikeTheGame(FakeRegistry& registry) {
   registry.calls.clear();
 }
 
+// A Windows registry where the user has a VirtualStore copy of the keys holding `copied`: a
+// change there reaches both copies, and the machine's key refuses (no administrator) where
+// `refused` is in the key.
+class WithVirtualStore final : public GameRegistry {
+ public:
+  WithVirtualStore(std::string copied, std::string refused)
+      : copied_(std::move(copied)), refused_(std::move(refused)) {}
+  RegistryStatus Ready() override { return machine_.Ready(); }
+  RegistryStatus SetNumber(std::string_view key, std::string_view name, uint32_t value) override {
+    return Copies(key, machine_.SetNumber(key, name, value));
+  }
+  RegistryStatus SetText(std::string_view key, std::string_view name,
+                         std::string_view text) override {
+    return Copies(key, machine_.SetText(key, name, text));
+  }
+  RegistryStatus DeleteValue(std::string_view key, std::string_view name) override {
+    return Copies(key, machine_.DeleteValue(key, name));
+  }
+  RegistryStatus DeleteKey(std::string_view key) override {
+    return Copies(key, machine_.DeleteKey(key));
+  }
+  RegistryStatus WorkingFolder(std::string& folder) override {
+    return machine_.WorkingFolder(folder);
+  }
+
+ private:
+  RegistryStatus Copies(std::string_view key, RegistryStatus status) const {
+    const bool copied = key.find(copied_) != std::string_view::npos;
+    if (!refused_.empty() && key.find(refused_) != std::string_view::npos) {
+      if (copied) return {RegistryProblem::None, "error 5", RegistryCopies::VirtualStoreOnly};
+      return {RegistryProblem::Refused, "error 5"};
+    }
+    if (copied && status.ok()) status.copies = RegistryCopies::MachineAndVirtualStore;
+    return status;
+  }
+  FakeRegistry machine_;
+  std::string copied_, refused_;
+};
+
+TEST(RegistryRulesTest, AnActionSaysWhichCopiesOfTheGamesKeysItChanged) {
+  struct Case {
+    const char* copied;
+    const char* refused;
+    RegistryProblem problem;
+    RegistryCopies copies;
+  };
+  const Case cases[] = {
+      {"VTR3_NOTHING", "", RegistryProblem::None, RegistryCopies::Machine},
+      {"VTR3_MOVIE", "", RegistryProblem::None, RegistryCopies::MachineAndVirtualStore},
+      // No administrator: the machine's key refuses, the game's own copy takes the change.
+      {"VTR3_MOVIE", "VTR3_MOVIE", RegistryProblem::None, RegistryCopies::VirtualStoreOnly},
+      {"VTR3_NOTHING", "VTR3_MOVIE", RegistryProblem::Refused, RegistryCopies::Machine},
+  };
+  for (const Case& c : cases) {
+    WithVirtualStore registry(c.copied, c.refused);
+    const RegistryStatus status = SetAllMovies(registry, true);
+    EXPECT_EQ(status.problem, c.problem) << c.copied << " " << c.refused;
+    EXPECT_EQ(status.copies, c.copies) << c.copied << " " << c.refused;
+  }
+}
+
 TEST(RegistryRulesTest, DeletingThenRestoringLeavesOnlyTheInstallFolder) {
   FakeRegistry registry;
   FillLikeTheGame(registry);
