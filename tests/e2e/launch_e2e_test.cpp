@@ -23,15 +23,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::kGameTitle;
+using test_support::kAttachedStatus;
 using test_support::EditorProcess;
 using test_support::EditorUi;
-using test_support::Eventually;
 using test_support::ForeignMemory;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
-constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
-constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
 constexpr std::uint32_t kVersionText = 0x583754;
 
 class LaunchE2E : public testing::Test {
@@ -51,15 +50,8 @@ class LaunchE2E : public testing::Test {
   pid_t LaunchAndAttach(EditorProcess::Options options = {}) {
     options.arguments = {"--", test_support::SimPath(), "--running"};
     editor = std::make_unique<EditorProcess>(xvfb->display(), options);
-    XDisplayProbe probe(xvfb->display());
-    Eventually(
-        [&] {
-          for (const auto& w : probe.TopLevelWindows()) {
-            if (w.viewable && w.wm_name == kGameTitle) game = static_cast<pid_t>(w.net_wm_pid);
-          }
-          return game > 0;
-        },
-        test_support::kLandLimit);
+    game = static_cast<pid_t>(
+        XDisplayProbe(xvfb->display()).PidOfWindowTitled(kGameTitle, test_support::kLandLimit));
     return game;
   }
 

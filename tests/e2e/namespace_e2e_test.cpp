@@ -26,6 +26,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::kGameTitle;
+using test_support::kAttachedStatus;
 using test_support::ChildProcess;
 using test_support::EditorUi;
 using test_support::Eventually;
@@ -36,8 +38,6 @@ using test_support::WinePrefix;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
-constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
-constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
 constexpr char kBasics[] = "人物基本属性";
 constexpr std::uint32_t kJingCurrent = 0xC04618 + 0x154;  // member 1's current 精
 
@@ -80,18 +80,7 @@ TEST(NamespaceE2E, TheEditorAttachesToAGameInAPidNamespaceOfItsOwn) {
   request.set_env.push_back("DISPLAY=" + xvfb.display());
   ChildProcess game(request);
 
-  XDisplayProbe probe(xvfb.display());
-  long inner = -1;
-  Eventually(
-      [&] {
-        for (const auto& w : probe.TopLevelWindows()) {
-          if (w.viewable && (w.wm_name == kGameTitle || w.net_wm_name == kGameTitle)) {
-            inner = w.net_wm_pid;
-          }
-        }
-        return inner > 0;
-      },
-      300s);
+  const long inner = XDisplayProbe(xvfb.display()).PidOfWindowTitled(kGameTitle, 300s);
   ASSERT_GT(inner, 0) << "no game window under Wine";
   const long outer = OuterPidOf(inner, std::filesystem::path(WINE_SIM_PATH).filename().string());
   ASSERT_GT(outer, 0) << "no process outside with inner pid " << inner;

@@ -42,6 +42,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::kGameTitle;
+using test_support::kAttachedStatus;
 using test_support::ChildProcess;
 using test_support::EditorUi;
 using test_support::Eventually;
@@ -51,8 +53,6 @@ using test_support::WinePrefix;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
-constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
-constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
 constexpr char kBasics[] = "人物基本属性";
 constexpr char kGroup[] = "注册表恢复删除";
 constexpr std::uint32_t kJingCurrent = 0xC04618 + 0x154;  // member 1's current 精
@@ -191,18 +191,7 @@ class SandboxRun {
     request.set_env = {"WINEPREFIX=" + inside_, "WINEDEBUG=-all",
                        "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + xvfb.display()};
     game_.emplace(request);
-    XDisplayProbe probe(xvfb.display());
-    long inner = -1;
-    Eventually(
-        [&] {
-          for (const auto& w : probe.TopLevelWindows()) {
-            if (w.viewable && (w.wm_name == kGameTitle || w.net_wm_name == kGameTitle)) {
-              inner = w.net_wm_pid;
-            }
-          }
-          return inner > 0;
-        },
-        300s);
+    const long inner = XDisplayProbe(xvfb.display()).PidOfWindowTitled(kGameTitle, 300s);
     if (inner <= 0) return -1;
     return test_support::OuterPidOf(inner, fs::path(WINE_SIM_PATH).filename().string());
   }

@@ -25,6 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::kAttachedStatus;
 using test_support::ChildProcess;
 using test_support::EditorProcess;
 using test_support::EditorUi;
@@ -34,7 +35,6 @@ using test_support::SpawnRequest;
 using test_support::XDisplayProbe;
 namespace fs = std::filesystem;
 
-constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
 
 // weston with its headless back-end and XWayland in a runtime folder of its own; the X display
 // it serves is read from its log.

@@ -44,6 +44,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::kGameTitle;
 namespace fs = std::filesystem;
 using test_support::ChildProcess;
 using test_support::Eventually;
@@ -53,7 +54,6 @@ using test_support::WinePrefix;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
-constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
 // Member 1's 精, maximum and current, as the game lays them out.
 constexpr std::uint32_t kJingMaximum = 0xC04618 + 0x004;
 constexpr std::uint32_t kJingCurrent = 0xC04618 + 0x154;

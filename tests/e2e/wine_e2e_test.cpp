@@ -31,6 +31,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::kGameTitle;
+using test_support::kAttachedStatus;
 using test_support::ChildProcess;
 using test_support::EditorUi;
 using test_support::Eventually;
@@ -40,8 +42,6 @@ using test_support::WinePrefix;
 using test_support::XDisplayProbe;
 using test_support::XvfbServer;
 
-constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
-constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
 constexpr char kBasics[] = "人物基本属性";
 // Member 1's record and the fields the test reads.
 constexpr std::uint32_t kMemberOne = 0xC04618;
@@ -80,18 +80,7 @@ class WineE2E : public testing::Test {
                        "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" + xvfb->display()};
     const auto started = std::chrono::steady_clock::now();
     game.emplace(request);
-    XDisplayProbe probe(xvfb->display());
-    long pid = -1;
-    Eventually(
-        [&] {
-          for (const auto& w : probe.TopLevelWindows()) {
-            if (w.viewable && (w.wm_name == kGameTitle || w.net_wm_name == kGameTitle)) {
-              pid = w.net_wm_pid;
-            }
-          }
-          return pid > 0;
-        },
-        300s);
+    const long pid = XDisplayProbe(xvfb->display()).PidOfWindowTitled(kGameTitle, 300s);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
     std::printf("the game's window came up under Wine after %.1f s\n", seconds.count());
     return pid;

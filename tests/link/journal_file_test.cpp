@@ -14,6 +14,7 @@
 #include "link/os/linux/linux_memory.h"
 #include "link/process_memory.h"
 #include "link/write_journal.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,28 +22,6 @@ namespace {
 
 constexpr int32_t kGame = 4242;
 constexpr uint32_t kBase = 0x00C04000;
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "journal-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class JournalFileTest : public testing::Test {
  protected:

@@ -20,8 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kPython = "/usr/bin/python3";
-// The status line's text once the editor has attached to the supported game.
-constexpr const char* kAttachedStatus = "Vantaru三V1.04版本运行中";
 
 struct Captured {
   int status = -1;

@@ -17,6 +17,9 @@
 
 namespace test_support {
 
+// The status line's text once the editor has attached to the supported game.
+inline constexpr char kAttachedStatus[] = "Vantaru三V1.04版本运行中";
+
 // One control as the accessibility tree describes it; coordinates are the screen's.
 struct UiControl {
   std::string name;

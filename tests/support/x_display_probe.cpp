@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "eventually.h"
+
 namespace test_support {
 namespace {
 
@@ -72,6 +74,19 @@ XDisplayProbe::XDisplayProbe(const std::string& display) : display_(XOpenDisplay
 
 XDisplayProbe::~XDisplayProbe() {
   XCloseDisplay(display_);
+}
+
+long XDisplayProbe::PidOfWindowTitled(std::string_view title, std::chrono::milliseconds limit) {
+  long pid = -1;
+  Eventually(
+      [&] {
+        for (const TopLevelWindow& w : TopLevelWindows()) {
+          if (w.viewable && (w.wm_name == title || w.net_wm_name == title)) pid = w.net_wm_pid;
+        }
+        return pid > 0;
+      },
+      limit);
+  return pid;
 }
 
 std::vector<TopLevelWindow> XDisplayProbe::TopLevelWindows() {

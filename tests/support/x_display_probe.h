@@ -4,12 +4,17 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _XDisplay;  // Xlib's Display, kept out of the tests' namespace
 
 namespace test_support {
+
+// The simulated game's window title, as the game's own window reads.
+inline constexpr char kGameTitle[] = "VTR3--ORVANE.sh";
 
 struct TopLevelWindow {
   unsigned long id = 0;
@@ -34,6 +39,9 @@ class XDisplayProbe {
   // Those whose _NET_WM_PID is pid: a root child, or the client window inside its frame when a
   // window manager has framed it.
   std::vector<TopLevelWindow> WindowsOf(pid_t pid);
+  // The _NET_WM_PID of a shown top-level window titled `title` (WM_NAME or _NET_WM_NAME), once
+  // one shows within `limit`; -1 when none did. Under a PID namespace it is the pid inside it.
+  long PidOfWindowTitled(std::string_view title, std::chrono::milliseconds limit);
   unsigned long FocusedWindow();
   // Sends WM_DELETE_WINDOW, as a window manager does when the user closes the window.
   void AskToClose(unsigned long window);
