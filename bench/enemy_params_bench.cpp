@@ -27,13 +27,15 @@ void BM_ReadEnemyNamesRule(benchmark::State& state) {
 BENCHMARK(BM_ReadEnemyNamesRule)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadEnemyNamesButton(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(EnemyParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page =
+      MakeRecordPage(EnemyParamsDescriptor(), Game().context(), Game().catalogs);
   for (auto _ : state) page.list->readNames();
 }
 BENCHMARK(BM_ReadEnemyNamesButton)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEnemyRecord(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(EnemyParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page =
+      MakeRecordPage(EnemyParamsDescriptor(), Game().context(), Game().catalogs);
   int row = 5;
   for (auto _ : state) {
     page.list->list()->setCurrentRow(row);  // a change of row loads

@@ -22,7 +22,7 @@ AttachedGame& Game() {
 
 // The button's whole action: one block read, 408 GBK names converted, the list refilled.
 void BM_ReloadItemNames(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(ItemParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page = MakeRecordPage(ItemParamsDescriptor(), Game().context(), Game().catalogs);
   for (auto _ : state) page.list->readNames();
   if (page.list->list()->count() != kItemRecordCount) state.SkipWithError("names missing");
 }
@@ -35,7 +35,7 @@ void BM_ReadItemNamesOnly(benchmark::State& state) {
 BENCHMARK(BM_ReadItemNamesOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadItemRecord(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(ItemParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page = MakeRecordPage(ItemParamsDescriptor(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
     page.list->loadRecord(row);
@@ -45,13 +45,15 @@ void BM_ReadItemRecord(benchmark::State& state) {
 BENCHMARK(BM_ReadItemRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSkillNames(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(SkillParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page =
+      MakeRecordPage(SkillParamsDescriptor(), Game().context(), Game().catalogs);
   for (auto _ : state) page.list->readNames();
 }
 BENCHMARK(BM_ReadSkillNames)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSkillRecord(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(SkillParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page =
+      MakeRecordPage(SkillParamsDescriptor(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
     page.list->loadRecord(row);
@@ -61,7 +63,8 @@ void BM_LoadSkillRecord(benchmark::State& state) {
 BENCHMARK(BM_LoadSkillRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadComboRecordAndNames(benchmark::State& state) {
-  const RecordPage page = MakeRecordPage(ComboParamsSpec(), Game().context(), Game().catalogs);
+  const RecordPage page =
+      MakeRecordPage(ComboParamsDescriptor(), Game().context(), Game().catalogs);
   int row = 0;
   for (auto _ : state) {
     page.list->loadRecord(row);

@@ -67,10 +67,9 @@ Editor::Editor(EditorBackends backends)
   RegisterRoleConstantsHotkeys(roleConstants_, hotkeyActions_);
   // The four record pages are read and written only from their own controls: they are built
   // when the user first opens them.
-  window_.buildPageOnFirstShow(
-      8, [this] {
-        enemyParams_ = InstallRecordPage(window_, EnemyParamsSpec(), context_, catalogs_);
-      });
+  window_.buildPageOnFirstShow(8, [this] {
+    enemyParams_ = InstallRecordPage(window_, EnemyParamsDescriptor(), context_, catalogs_);
+  });
   // The encounter switch sets the tracking range through its role-constants box.
   miniGamePages_.miniGames->setTrackingRangeAction([roles = roleConstants_](const QString& text) {
     roles->applyConstantText(kChaseRange4Constant, text);
@@ -96,12 +95,12 @@ Editor::Editor(EditorBackends backends)
   RegisterMiscHotkeys(miscPages_, hotkeyActions_);
   // The registry buttons change the attached game's own Wine prefix.
   if (miscPages_.registry) miscPages_.registry->followGame([this] { return game_.gamePid; });
-  window_.buildPageOnFirstShow(6,
-                               [this] { InstallRecordPage(window_, ItemParamsSpec(), context_, catalogs_); });
-  window_.buildPageOnFirstShow(7,
-                               [this] { InstallRecordPage(window_, SkillParamsSpec(), context_, catalogs_); });
-  window_.buildPageOnFirstShow(9,
-                               [this] { InstallRecordPage(window_, ComboParamsSpec(), context_, catalogs_); });
+  window_.buildPageOnFirstShow(
+      6, [this] { InstallRecordPage(window_, ItemParamsDescriptor(), context_, catalogs_); });
+  window_.buildPageOnFirstShow(
+      7, [this] { InstallRecordPage(window_, SkillParamsDescriptor(), context_, catalogs_); });
+  window_.buildPageOnFirstShow(
+      9, [this] { InstallRecordPage(window_, ComboParamsDescriptor(), context_, catalogs_); });
 
   // The map page presses keys for the player, but only into the game's own window.
   MapServices mapServices;

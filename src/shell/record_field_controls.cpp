@@ -34,8 +34,8 @@ bool IsBox(const RecordField& field) {
          (field.kind == Kind::Text && !field.multiLine);
 }
 
-QString FloatText(float value) {
-  return QString::number(static_cast<double>(value), 'g', 9);
+QString FloatText(float value, bool wholeNumber) {
+  return QString::number(static_cast<double>(value), 'g', wholeNumber ? 7 : 9);
 }
 
 // A float typed into a box: text that is no number counts as 0, as for integer boxes.
@@ -78,8 +78,7 @@ void RecordFieldControls::build(std::span<QWidget* const> sections,
     if (!container) continue;
     const int pairsPerLine =
         std::max(section < pairsPerSection.size() ? pairsPerSection[section] : 2, 1);
-    buildRow(row, container);
-    bind(row);
+    buildUnplaced(row, container);
 
     auto* grid = qobject_cast<QGridLayout*>(container->layout());
     if (!grid) grid = new QGridLayout(container);
@@ -106,6 +105,13 @@ void RecordFieldControls::build(std::span<QWidget* const> sections,
     }
     ++placed[section];
   }
+}
+
+QWidget* RecordFieldControls::buildUnplaced(int row, QWidget* container) {
+  if (row < 0 || row >= rowCount() || !container) return nullptr;
+  buildRow(row, container);
+  bind(row);
+  return control(row);
 }
 
 void RecordFieldControls::buildRow(int row, QWidget* container) {
@@ -211,7 +217,8 @@ void RecordFieldControls::writeBox(int row, const QString& text) {
       WriteFieldNumber(target(), f, BoxNumber(text));
       break;
     case Kind::Float:
-      WriteFieldFloat(target(), f, BoxFloat(text));
+      WriteFieldFloat(target(), f,
+                      f.wholeNumber ? static_cast<float>(BoxNumber(text)) : BoxFloat(text));
       break;
     case Kind::Text: {
       const std::string written = WriteFieldText(target(), f, QStringToGbk(text));
@@ -274,7 +281,7 @@ void RecordFieldControls::showRow(int row, const RecordBytes& record) {
       r.box->showValue(shown.number);
       break;
     case Kind::Float:
-      r.box->showText(FloatText(shown.real));
+      r.box->showText(FloatText(shown.real, f.wholeNumber));
       break;
     case Kind::Text:
       if (r.box) {

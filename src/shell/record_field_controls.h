@@ -51,6 +51,9 @@ class RecordFieldControls {
   }
   // The same with a number of pairs per line for each section (2 for sections past the end).
   void build(std::span<QWidget* const> sections, std::span<const int> pairsPerSection);
+  // Builds and binds one row's control (and its label) in `container` without placing it, for
+  // a group whose own layout places them (the battle group's boxes beside its check boxes).
+  QWidget* buildUnplaced(int row, QWidget* container);
 
   // Where the writes go until the next setRecord; 0 (nothing chosen yet) makes them fail in
   // the game.

@@ -53,6 +53,13 @@ RecordBytes RecordBytes::Read(const ProcessMemory& memory, int32_t pid, uint32_t
   return record;
 }
 
+RecordBytes RecordBytes::ReadOrFieldByField(const ProcessMemory& memory, int32_t pid,
+                                            uint32_t address, int32_t first, uint32_t size) {
+  RecordBytes record = Read(memory, pid, address, first, size);
+  record.valid_ = true;  // a failed block leaves the copy empty: every field is read on its own
+  return record;
+}
+
 bool RecordBytes::has(int32_t offset, size_t size) const {
   const int64_t local = int64_t{offset} - first_;
   return valid_ && local >= 0 && static_cast<uint64_t>(local) + size <= bytes_.size();

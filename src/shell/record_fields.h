@@ -113,6 +113,9 @@ struct RecordField {
   const char* name = nullptr;
   bool readOnly = false;   // shown only: the box never writes
   bool multiLine = false;  // Text: a multi-line box
+  // Float: a whole number kept as a float (a battle bonus): typed text goes through BoxNumber
+  // and is written as that number; shown to seven significant digits.
+  bool wholeNumber = false;
   bool skipLoad = false;   // the load leaves this control alone (the page sets it itself)
   record_field::Sound sound = record_field::Sound::ByKind;
   uint8_t section = 0;  // which container of the page the control is placed in
@@ -153,6 +156,11 @@ class RecordBytes {
   // Reads [address + first, address + first + size). `first` may be negative.
   static RecordBytes Read(const ProcessMemory& memory, int32_t pid, uint32_t address, int32_t first,
                           uint32_t size);
+  // The same, except that when the block cannot be read whole each field is read on its own, so
+  // a record readable only in part still shows the fields that can be read (the battle group's
+  // combatant record). valid() is then true with an empty copy.
+  static RecordBytes ReadOrFieldByField(const ProcessMemory& memory, int32_t pid, uint32_t address,
+                                        int32_t first, uint32_t size);
 
   uint32_t address() const { return address_; }
   bool valid() const { return valid_; }

@@ -15,26 +15,28 @@
 #include "shell/list_search.h"
 #include "shell/main_window.h"
 
-RecordFieldColumn::RecordFieldColumn(const RecordPageSpec& spec, const EditorContext& context,
-                                     const CatalogModels& catalogs, QWidget& parent,
-                                     QWidget* holder)
-    : owner_(&parent), controls_(spec.fields, context), sections_(spec.sections.size(), nullptr) {
+RecordFieldColumn::RecordFieldColumn(const RecordPageDescriptor& descriptor,
+                                     const EditorContext& context, const CatalogModels& catalogs,
+                                     QWidget& parent, QWidget* holder)
+    : owner_(&parent),
+      controls_(descriptor.fields, context),
+      sections_(descriptor.sections.size(), nullptr) {
   QVBoxLayout* column = nullptr;
   QWidget* inner = &parent;
   auto* group = qobject_cast<QGroupBox*>(&parent);
-  if (spec.scrolled && group) {
+  if (descriptor.scrolled && group) {
     column = ScrolledColumn(*group);
     inner = column->parentWidget();
   } else {
     column = new QVBoxLayout(&parent);
     if (!group) column->setContentsMargins(0, 0, 0, 0);
   }
-  for (size_t k = 0; k < spec.sections.size(); ++k) {
-    if (static_cast<int>(k) == spec.holderSection) {
+  for (size_t k = 0; k < descriptor.sections.size(); ++k) {
+    if (static_cast<int>(k) == descriptor.holderSection) {
       sections_[k] = holder;
       continue;
     }
-    const RecordSectionSpec& s = spec.sections[k];
+    const RecordSectionDescriptor& s = descriptor.sections[k];
     QWidget* section = nullptr;
     if (s.title) {
       section = new QGroupBox(QString::fromUtf8(s.title), inner);
@@ -47,12 +49,12 @@ RecordFieldColumn::RecordFieldColumn(const RecordPageSpec& spec, const EditorCon
     column->addWidget(section);
   }
   column->addStretch(1);
-  for (size_t k = 0; k < spec.sections.size(); ++k) {
-    if (spec.sections[k].hidden && sections_[k]) sections_[k]->hide();
+  for (size_t k = 0; k < descriptor.sections.size(); ++k) {
+    if (descriptor.sections[k].hidden && sections_[k]) sections_[k]->hide();
   }
-  controls_.build(std::span<QWidget* const>(sections_.data(), sections_.size()), spec.pairs);
-  if (spec.span.size > 0) controls_.setSpan(spec.span);
-  if (spec.setUp) spec.setUp(*this, catalogs);
+  controls_.build(std::span<QWidget* const>(sections_.data(), sections_.size()), descriptor.pairs);
+  if (descriptor.span.size > 0) controls_.setSpan(descriptor.span);
+  if (descriptor.setUp) descriptor.setUp(*this, catalogs);
 }
 
 QWidget* RecordFieldColumn::section(int which) const {
@@ -61,27 +63,31 @@ QWidget* RecordFieldColumn::section(int which) const {
              : nullptr;
 }
 
-RecordEditGroup::RecordEditGroup(const RecordPageSpec& spec, const EditorContext& context,
-                                 const CatalogModels& catalogs, QWidget* holder, QWidget* parent)
-    : QGroupBox(QString::fromUtf8(spec.editTitle ? spec.editTitle : ""), parent),
-      column_(std::make_unique<RecordFieldColumn>(spec, context, catalogs, *this, holder)) {}
+RecordEditGroup::RecordEditGroup(const RecordPageDescriptor& descriptor,
+                                 const EditorContext& context, const CatalogModels& catalogs,
+                                 QWidget* holder, QWidget* parent)
+    : QGroupBox(QString::fromUtf8(descriptor.editTitle ? descriptor.editTitle : ""), parent),
+      column_(std::make_unique<RecordFieldColumn>(descriptor, context, catalogs, *this, holder)) {}
 
-RecordListGroup::RecordListGroup(const RecordPageSpec& spec, const EditorContext& context,
-                                 const CatalogModels& catalogs, QWidget* parent)
-    : QGroupBox(QString::fromUtf8(spec.listTitle), parent), spec_(spec), context_(context) {
-  if (!spec_.editTitle) {
+RecordListGroup::RecordListGroup(const RecordPageDescriptor& descriptor,
+                                 const EditorContext& context, const CatalogModels& catalogs,
+                                 QWidget* parent)
+    : QGroupBox(QString::fromUtf8(descriptor.listTitle), parent),
+      descriptor_(descriptor),
+      context_(context) {
+  if (!descriptor_.editTitle) {
     buildOneGroup(catalogs);
   } else {
     std::function<void(QWidget&)> fillHolder;
-    if (!spec_.holderFields.empty()) {
-      holderFields_ = std::make_unique<RecordFieldControls>(spec_.holderFields, context_);
+    if (!descriptor_.holderFields.empty()) {
+      holderFields_ = std::make_unique<RecordFieldControls>(descriptor_.holderFields, context_);
       fillHolder = [this](QWidget& holder) {
         holderFields_->build({&holder}, 1);
         if (auto* holderGrid = holder.layout()) holderGrid->setContentsMargins(0, 0, 0, 0);
       };
     }
-    listColumn_ = BuildRecordList(*this, spec_.texts, fillHolder);
-    if (spec_.firstRows) spec_.firstRows(catalogs, *listColumn_.list);
+    listColumn_ = BuildRecordList(*this, descriptor_.texts, fillHolder);
+    if (descriptor_.firstRows) descriptor_.firstRows(catalogs, *listColumn_.list);
   }
   QListWidget* list = listColumn_.list;
   for (int row = 0; row < list->count(); ++row) {
@@ -89,10 +95,10 @@ RecordListGroup::RecordListGroup(const RecordPageSpec& spec, const EditorContext
   }
   if (holderFields_) {
     holderFields_->textWritten = [this](int, const QString& written) {
-      const int row = spec_.renamedRow
-                          ? spec_.renamedRow(context_.game, currentRecord(),
-                                             listColumn_.list->count())
-                          : listColumn_.list->currentRow();
+      const int row =
+          descriptor_.renamedRow
+              ? descriptor_.renamedRow(context_.game, currentRecord(), listColumn_.list->count())
+              : listColumn_.list->currentRow();
       renameRow(row, written);
     };
   }
@@ -112,18 +118,19 @@ RecordListGroup::~RecordListGroup() {
 void RecordListGroup::buildOneGroup(const CatalogModels& catalogs) {
   // The list column on the left (no search), the fields beside it.
   auto* grid = new QGridLayout(this);
-  listColumn_.readNames = new QPushButton(QString::fromUtf8(spec_.texts.readNames), this);
+  listColumn_.readNames = new QPushButton(QString::fromUtf8(descriptor_.texts.readNames), this);
   grid->addWidget(listColumn_.readNames, 0, 0, 1, 2);
   listColumn_.list = new QListWidget(this);
-  listColumn_.list->setAccessibleName(QString::fromUtf8(spec_.texts.list));
-  if (spec_.firstRows) spec_.firstRows(catalogs, *listColumn_.list);
+  listColumn_.list->setAccessibleName(QString::fromUtf8(descriptor_.texts.list));
+  if (descriptor_.firstRows) descriptor_.firstRows(catalogs, *listColumn_.list);
   grid->addWidget(listColumn_.list, 1, 0, 1, 2);
   listColumn_.address = AddRecordAddressRow(*grid, 2, *this);
 
   auto* fields = new QWidget(this);
   grid->addWidget(fields, 0, 2, 4, 1);
   grid->setColumnStretch(2, 1);
-  ownColumn_ = std::make_unique<RecordFieldColumn>(spec_, context_, catalogs, *fields, nullptr);
+  ownColumn_ =
+      std::make_unique<RecordFieldColumn>(descriptor_, context_, catalogs, *fields, nullptr);
   setFields(*ownColumn_);
 }
 
@@ -134,7 +141,7 @@ void RecordListGroup::setFields(RecordFieldColumn& column) {
   // The edit group may outlive this group while the window closes: its writes then find no
   // list.
   const QPointer<RecordListGroup> self = this;
-  switch (spec_.gate) {
+  switch (descriptor_.gate) {
     case RecordWriteGate::Always:
       break;
     case RecordWriteGate::AfterFirstLoad:
@@ -143,13 +150,13 @@ void RecordListGroup::setFields(RecordFieldColumn& column) {
     case RecordWriteGate::NameWhileChosen:
       controls.mayWrite = [self](int row) {
         if (!self) return false;
-        return row != self->spec_.nameRow || self->listColumn_.list->currentRow() >= 0;
+        return row != self->descriptor_.nameRow || self->listColumn_.list->currentRow() >= 0;
       };
       break;
   }
-  if (spec_.nameRow >= 0) {
+  if (descriptor_.nameRow >= 0) {
     controls.textWritten = [self](int row, const QString& written) {
-      if (self && row == self->spec_.nameRow) {
+      if (self && row == self->descriptor_.nameRow) {
         self->renameRow(self->listColumn_.list->currentRow(), written);
       }
     };
@@ -163,22 +170,23 @@ uint32_t RecordListGroup::currentRecord() const {
 
 void RecordListGroup::loadRecord(int row) {
   const std::optional<uint32_t> address =
-      row >= 0 && context_.game.gamePid > 0 && spec_.address ? spec_.address(context_.game, row)
-                                                             : std::nullopt;
+      row >= 0 && context_.game.gamePid > 0 && descriptor_.address
+          ? descriptor_.address(context_.game, row)
+          : std::nullopt;
   if (address) {
     RecordFieldColumn* column = fields();
     if (holderFields_) holderFields_->setRecord(*address);
     if (column) column->controls().setRecord(*address);
     loaded_ = true;
     listColumn_.address->setText(QString::fromStdString(IntToHex(static_cast<int32_t>(*address))));
-    const RecordSpan span = column ? column->controls().span() : SpanOf(spec_.fields);
+    const RecordSpan span = column ? column->controls().span() : SpanOf(descriptor_.fields);
     const RecordBytes record =
         RecordBytes::Read(context_.memory, context_.game.gamePid, *address, span.first, span.size);
     if (holderFields_) holderFields_->load(record);
     if (column) {
-      if (spec_.beforeLoad) spec_.beforeLoad(*column, record, row);
+      if (descriptor_.beforeLoad) descriptor_.beforeLoad(*column, record, row);
       column->controls().load(record);
-      if (spec_.afterLoad) spec_.afterLoad(*column, record, row);
+      if (descriptor_.afterLoad) descriptor_.afterLoad(*column, record, row);
     }
   }
   context_.sounds.PlayOn();
@@ -199,14 +207,14 @@ void RecordListGroup::showRows(std::vector<std::string> gbkRows) {
 }
 
 void RecordListGroup::readNames() {
-  if (spec_.readNames) showRows(spec_.readNames(context_.memory, context_.game));
+  if (descriptor_.readNames) showRows(descriptor_.readNames(context_.memory, context_.game));
   context_.sounds.PlayOn();
 }
 
 void RecordListGroup::findNext() {
   QListWidget* list = listColumn_.list;
   int found = -1;
-  if (spec_.searchStoredBytes) {
+  if (descriptor_.searchStoredBytes) {
     found = FindNextGbkRow(rowBytes_, QStringToGbk(listColumn_.search->text()),
                               list->currentRow());
   } else {
@@ -231,19 +239,20 @@ void RecordListGroup::renameRow(int row, const QString& written) {
   }
 }
 
-RecordPage MakeRecordPage(const RecordPageSpec& spec, const EditorContext& context,
+RecordPage MakeRecordPage(const RecordPageDescriptor& descriptor, const EditorContext& context,
                           const CatalogModels& catalogs) {
   RecordPage page;
-  if (!spec.editTitle) {
-    page.list = std::make_unique<RecordListGroup>(spec, context, catalogs);
+  if (!descriptor.editTitle) {
+    page.list = std::make_unique<RecordListGroup>(descriptor, context, catalogs);
     return page;
   }
-  if (!spec.holderFields.empty()) {
-    page.edit = std::make_unique<RecordEditGroup>(spec, context, catalogs);
-    page.list = std::make_unique<RecordListGroup>(spec, context, catalogs);
+  if (!descriptor.holderFields.empty()) {
+    page.edit = std::make_unique<RecordEditGroup>(descriptor, context, catalogs);
+    page.list = std::make_unique<RecordListGroup>(descriptor, context, catalogs);
   } else {
-    page.list = std::make_unique<RecordListGroup>(spec, context, catalogs);
-    page.edit = std::make_unique<RecordEditGroup>(spec, context, catalogs, page.list->holder());
+    page.list = std::make_unique<RecordListGroup>(descriptor, context, catalogs);
+    page.edit =
+        std::make_unique<RecordEditGroup>(descriptor, context, catalogs, page.list->holder());
   }
   page.list->setFields(page.edit->column());
   return page;
@@ -260,7 +269,7 @@ InstalledRecordPage InstallRecordPage(MainWindow& window, RecordPage page) {
   return installed;
 }
 
-InstalledRecordPage InstallRecordPage(MainWindow& window, const RecordPageSpec& spec,
+InstalledRecordPage InstallRecordPage(MainWindow& window, const RecordPageDescriptor& descriptor,
                                       const EditorContext& context, const CatalogModels& catalogs) {
-  return InstallRecordPage(window, MakeRecordPage(spec, context, catalogs));
+  return InstallRecordPage(window, MakeRecordPage(descriptor, context, catalogs));
 }

@@ -24,9 +24,9 @@ class QVBoxLayout;
 // record address, one block read of the record on every change of the list's row (shown
 // texts only, nothing written, then the prompt sound), the writes of every field through
 // RecordFieldControls, and the rename of a list row after a name is written. What a page is
-// comes from a RecordPageSpec; the few things one page does besides are hooks on its groups.
+// comes from a RecordPageDescriptor; the few things one page does besides are hooks on its groups.
 //
-//   RecordPage page = MakeRecordPage(ItemParamsSpec(), context, catalogs);  // both groups
+//   RecordPage page = MakeRecordPage(ItemParamsDescriptor(), context, catalogs);  // both groups
 //   InstallRecordPage(window, std::move(page));   // or InstallRecordPage(window, descriptor, ...)
 //
 // A page with one group (editTitle null in its descriptor) keeps its fields beside the list in
@@ -34,7 +34,7 @@ class QVBoxLayout;
 
 // One container of the field column: a plain widget, or a titled group box; hidden ones are
 // filled and written like the others but never shown.
-struct RecordSectionSpec {
+struct RecordSectionDescriptor {
   const char* title = nullptr;  // null: a plain widget
   bool hidden = false;
   bool box = false;  // a QGroupBox even without a title (a frame around a sub-group)
@@ -49,12 +49,12 @@ enum class RecordWriteGate : uint8_t {
 
 class RecordFieldColumn;
 
-struct RecordPageSpec {
+struct RecordPageDescriptor {
   const char* listTitle = "";          // the group with the list, "物品参数读取"
   const char* editTitle = nullptr;     // the group with the fields; null: one group
   RecordListTexts texts{};             // searchText and searchName null without a search
   RecordFieldTable fields{};           // the record's fields, each row's section below
-  std::span<const RecordSectionSpec> sections{};  // the field column, top to bottom
+  std::span<const RecordSectionDescriptor> sections{};  // the field column, top to bottom
   std::span<const int> pairs{};        // label and control pairs per line, per section
   int holderSection = -1;              // the section that is the list column's holder, or -1
   bool scrolled = true;                // the field column scrolls inside its group
@@ -98,7 +98,7 @@ class RecordFieldColumn {
  public:
   // Makes the sections in `parent` (scrolled or in a plain column, as the descriptor says); the
   // holder section, when the descriptor has one, is `holder`.
-  RecordFieldColumn(const RecordPageSpec& spec, const EditorContext& context,
+  RecordFieldColumn(const RecordPageDescriptor& descriptor, const EditorContext& context,
                     const CatalogModels& catalogs, QWidget& parent, QWidget* holder);
 
   RecordFieldControls& controls() { return controls_; }
@@ -115,7 +115,7 @@ class RecordFieldColumn {
 // The group "…修改" of a page of two groups: the field column.
 class RecordEditGroup : public QGroupBox {
  public:
-  RecordEditGroup(const RecordPageSpec& spec, const EditorContext& context,
+  RecordEditGroup(const RecordPageDescriptor& descriptor, const EditorContext& context,
                   const CatalogModels& catalogs, QWidget* holder = nullptr,
                   QWidget* parent = nullptr);
 
@@ -132,7 +132,7 @@ class RecordEditGroup : public QGroupBox {
 // change of the list's current row, the user's or the search's, loads that row's record.
 class RecordListGroup : public QGroupBox {
  public:
-  RecordListGroup(const RecordPageSpec& spec, const EditorContext& context,
+  RecordListGroup(const RecordPageDescriptor& descriptor, const EditorContext& context,
                   const CatalogModels& catalogs, QWidget* parent = nullptr);
   ~RecordListGroup() override;
 
@@ -165,7 +165,7 @@ class RecordListGroup : public QGroupBox {
   void showRows(std::vector<std::string> gbkRows);
   void renameRow(int row, const QString& written);
 
-  const RecordPageSpec& spec_;
+  const RecordPageDescriptor& descriptor_;
   EditorContext context_;
   RecordListWidgets listColumn_{};
   std::unique_ptr<RecordFieldControls> holderFields_;
@@ -187,7 +187,7 @@ struct RecordPage {
 // Builds a page's groups in the order that gives its focus order: the list group first, then
 // the edit group with the list's holder (unless the holder has fields of its own, when the
 // edit group comes first, as the window has always made them).
-RecordPage MakeRecordPage(const RecordPageSpec& spec, const EditorContext& context,
+RecordPage MakeRecordPage(const RecordPageDescriptor& descriptor, const EditorContext& context,
                           const CatalogModels& catalogs);
 // Puts the groups in place of their placeholders; the window owns them from then on.
 struct InstalledRecordPage {
@@ -195,5 +195,5 @@ struct InstalledRecordPage {
   RecordEditGroup* edit = nullptr;
 };
 InstalledRecordPage InstallRecordPage(MainWindow& window, RecordPage page);
-InstalledRecordPage InstallRecordPage(MainWindow& window, const RecordPageSpec& spec,
+InstalledRecordPage InstallRecordPage(MainWindow& window, const RecordPageDescriptor& descriptor,
                                       const EditorContext& context, const CatalogModels& catalogs);

@@ -26,7 +26,7 @@ constexpr int32_t kPid = 77;
 // One record page as this test drives it.
 struct PageCase {
   const char* name;
-  const RecordPageSpec& (*spec)();
+  const RecordPageDescriptor& (*descriptor)();
   uint32_t GameAddressTable::*table;
   uint32_t tableAddress;
   uint32_t stride;
@@ -44,18 +44,18 @@ struct PageCase {
 };
 
 const PageCase kPages[] = {
-    {"items", ItemParamsSpec, &GameAddressTable::itemTable, 0x9D73B8, kItemRecordStride,
-     408, 408, item_field::kName, 30, "读取物品名称", "物品列表", "物品名称", "物品搜索", true,
+    {"items", ItemParamsDescriptor, &GameAddressTable::itemTable, 0x9D73B8, kItemRecordStride, 408,
+     408, item_field::kName, 30, "读取物品名称", "物品列表", "物品名称", "物品搜索", true,
      [](RecordPage& page) { return page.edit->controls().box(item_row::kName); }},
-    {"skills", SkillParamsSpec, &GameAddressTable::skillTable, 0x99F934, kSkillRecordStride,
+    {"skills", SkillParamsDescriptor, &GameAddressTable::skillTable, 0x99F934, kSkillRecordStride,
      187, 187, 0, 10, "读取技能名称", "技能列表", "技能名称", "技能搜索", true,
      [](RecordPage& page) { return page.edit->controls().box(skill_row::kName); }},
-    {"combos", ComboParamsSpec, &GameAddressTable::comboTable, 0xA38E38, kComboRecordStride,
+    {"combos", ComboParamsDescriptor, &GameAddressTable::comboTable, 0xA38E38, kComboRecordStride,
      10, 10, 0, 20, "读取合击名称", "合击列表", nullptr, nullptr, false,
      [](RecordPage& page) { return page.list->fields()->controls().box(combo_row::kName); }},
-    {"enemies", EnemyParamsSpec, &GameAddressTable::enemyTable, 0x975F7C, kEnemyRecordStride,
-     167, 162, enemy_field::kName, 28, "读取敌人名称", "敌人列表", "敌人名称", "搜索敌人名称",
-     true, [](RecordPage& page) { return EnemyNameBox(*page.list); }},
+    {"enemies", EnemyParamsDescriptor, &GameAddressTable::enemyTable, 0x975F7C, kEnemyRecordStride,
+     167, 162, enemy_field::kName, 28, "读取敌人名称", "敌人列表", "敌人名称", "搜索敌人名称", true,
+     [](RecordPage& page) { return EnemyNameBox(*page.list); }},
 };
 
 void PrintTo(const PageCase& page, std::ostream* out) {
@@ -70,7 +70,7 @@ class RecordPagesTest : public testing::TestWithParam<PageCase>, protected Recor
     fake.Map(p.tableAddress - 0x100, p.stride * static_cast<uint32_t>(p.gameNames) + 0x200);
     game.gamePid = kPid;
     game.table.*p.table = p.tableAddress;
-    page = MakeRecordPage(p.spec(), context, Catalogs());
+    page = MakeRecordPage(p.descriptor(), context, Catalogs());
     window.setLayout(new QHBoxLayout);
     window.layout()->addWidget(page.list.get());
     if (page.edit) window.layout()->addWidget(page.edit.get());

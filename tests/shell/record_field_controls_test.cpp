@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -295,6 +296,35 @@ TEST_F(RecordFieldControlsTest, AGuardKeepsAControlFromWriting) {
   controls.check(kMember)->click();
   EXPECT_EQ(fake.writes().size(), 1u);
   EXPECT_EQ(fake.writes()[0].address, kRecord + 0x34);
+}
+
+// A float holding a whole number is typed as a number box is (truncated) and shown to seven
+// digits; a plain float keeps its fraction and nine digits. Rows built unplaced are named and
+// write as placed ones do, and stay out of the container's layout.
+TEST_F(RecordFieldControlsTest, AWholeNumberFloatIsTypedAsANumberAndShownToSevenDigits) {
+  constexpr RecordField kFloats[] = {
+      {.offset = 0x100, .kind = Kind::Float, .name = "整数", .wholeNumber = true},
+      {.offset = 0x104, .kind = Kind::Float, .name = "小数"},
+  };
+  RecordFieldControls floats(kFloats, context);
+  QWidget* whole = floats.buildUnplaced(0, &page);
+  ASSERT_EQ(whole, floats.box(0));
+  ASSERT_NE(floats.buildUnplaced(1, &page), nullptr);
+  EXPECT_EQ(floats.buildUnplaced(2, &page), nullptr);
+  EXPECT_EQ(whole->parent(), &page);
+  EXPECT_EQ(page.layout()->indexOf(whole), -1);
+  EXPECT_EQ(whole->accessibleName(), QStringLiteral("整数"));
+
+  fake.PokeFloat(kRecord + 0x100, 1234567.5f);
+  fake.PokeFloat(kRecord + 0x104, 1234567.5f);
+  floats.setRecord(kRecord);
+  floats.load(RecordBytes::Read(memory, kPid, kRecord, 0x100, 8));
+  EXPECT_EQ(floats.box(0)->text(), QStringLiteral("1234568"));
+  EXPECT_EQ(floats.box(1)->text(), QStringLiteral("1234567.5"));
+  Type(floats.box(0), QStringLiteral("-2.9"));
+  Type(floats.box(1), QStringLiteral("2.5"));
+  EXPECT_EQ(fake.PeekFloat(kRecord + 0x100), -2.0f);
+  EXPECT_EQ(fake.PeekFloat(kRecord + 0x104), 2.5f);
 }
 
 TEST_F(RecordFieldControlsTest, WithoutAGameLoadingShowsFallbacksAndEditsFailQuietly) {

@@ -60,6 +60,26 @@ TEST_F(RecordFieldsTest, AWholeRecordIsOneReadAndAFailedOneGivesTheFallbacks) {
   }
 }
 
+// A record read field by field when its block fails: what single reads give, field by field.
+TEST_F(RecordFieldsTest, AFieldByFieldRecordReadsTheFieldsOfAFailedBlockOneByOne) {
+  fake.Poke32(kRecord + 0x10, 77);
+  fake.PokeFloat(kRecord + 0x14, 2.5f);
+  int readsBefore = fake.reads();
+  const RecordBytes whole = RecordBytes::ReadOrFieldByField(memory, kPid, kRecord, 0, 0x20);
+  EXPECT_EQ(ShowField(whole, {.offset = 0x10}).number, 77);
+  EXPECT_EQ(fake.reads(), readsBefore + 1) << "a block read whole is the only read";
+
+  // Past the mapping's end at kRecord + 0xF00: the block fails, the fields inside still read.
+  const RecordBytes parts = RecordBytes::ReadOrFieldByField(memory, kPid, kRecord, 0, kMapped);
+  readsBefore = fake.reads();
+  EXPECT_EQ(ShowField(parts, {.offset = 0x10}).number, 77);
+  EXPECT_EQ(ShowField(parts, {.offset = 0x14, .kind = Kind::Float}).real, 2.5f);
+  EXPECT_EQ(fake.reads(), readsBefore + 2);
+  EXPECT_EQ(ShowField(parts, {.offset = 0xF00, .width = 2}).number, -1);
+  EXPECT_EQ(ShowField(parts, {.offset = 0xF00, .kind = Kind::Float}).real, -1.0f);
+  EXPECT_EQ(ShowField(parts, {.offset = 0xF00, .kind = Kind::Toggle}).checked, false);
+}
+
 TEST_F(RecordFieldsTest, TextsEndAtTheirZeroOrAreReadOnPastTheCopy) {
   fake.PokeBytes(kRecord + 4, std::string("\xCC\xFA\xBD\xA3\0rest", 9));  // 铁剑
   fake.PokeBytes(kRecord + 0x30, std::string(40, 'x'));                   // runs past the copy

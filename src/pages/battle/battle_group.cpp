@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "link/game_watcher.h"
+#include "link/process_memory.h"
 #include "link/prompt_sounds.h"
 #include "pages/battle/battle_lock_beat.h"
 #include "pages/battle/battle_locks.h"
@@ -43,10 +45,6 @@ constexpr int kVitalBoxColumn = 1;
 constexpr int kEnemyHoldColumn = 2;
 constexpr int kLeftStatusColumn = 3;
 constexpr int kRightStatusColumn = 5;
-
-QString FloatText(float value) {
-  return QString::number(static_cast<double>(value), 'g', 7);
-}
 
 }  // namespace
 
@@ -84,13 +82,14 @@ void BattleGroup::buildControls() {
   grid->addWidget(statusRounds_, 0, kLeftStatusColumn);
   grid->addWidget(enemyHold_, 0, kLeftStatusColumn + 1);
 
-  std::array<ValueBox*, kBattleValueBoxCount> boxes{};
-  for (int item = 1; item < kFirstBonusItem; ++item) {
-    auto* box = new ValueBox(this);
-    box->setAccessibleName(QString::fromStdString(BattleValueBoxField(item).name));
-    box->setMaximumWidth(kSmallBoxWidth);
-    boxes[item - 1] = box;
+  // Edits write only once a refresh in battle has chosen a record, and only while it lasts.
+  fields_.mayWrite = [this](int) {
+    return selected_ && IsInBattle(context_.memory, context_.game.gamePid);
+  };
+  for (int row = 0; row < kFirstBonusItem - 1; ++row) {
+    fields_.buildUnplaced(row, this)->setMaximumWidth(kSmallBoxWidth);
   }
+  const auto box = [this](int item) { return fields_.box(item - 1); };
 
   const std::function<int()> selectorEntry = [this] { return selector_->currentIndex(); };
   const std::function<std::vector<int>()> memberTargets = [this] {
@@ -114,8 +113,8 @@ void BattleGroup::buildControls() {
     enemyHolds_[static_cast<size_t>(row.vital)] = enemyLock;
     const int currentItem = 1 + 2 * static_cast<int>(row.vital);
     grid->addWidget(memberCheck, at, kLockColumn, 2, 1);
-    grid->addWidget(boxes[currentItem - 1], at, kVitalBoxColumn);
-    grid->addWidget(boxes[currentItem], at + 1, kVitalBoxColumn);
+    grid->addWidget(box(currentItem), at, kVitalBoxColumn);
+    grid->addWidget(box(currentItem + 1), at + 1, kVitalBoxColumn);
     grid->addWidget(enemyCheck, at, kEnemyHoldColumn, 2, 1);
   }
   // No action of its own: the member locks read it on every tick.
@@ -132,27 +131,16 @@ void BattleGroup::buildControls() {
     const int row = 1 + (right ? s - kFirstRightColumnStatus : s);
     const int column = right ? kRightStatusColumn : kLeftStatusColumn;
     grid->addWidget(check, row, column);
-    grid->addWidget(boxes[kFirstRoundsItem - 1 + s], row, column + 1);
+    grid->addWidget(box(kFirstRoundsItem + s), row, column + 1);
   }
   grid->setRowStretch(kBattleStatusCount - kFirstRightColumnStatus + 1, 1);
 
-  bonusGroup_ = new PlayerBonusGroup(context_, *beat_, selectorEntry, this);
+  bonusGroup_ = new PlayerBonusGroup(context_, *beat_, fields_, selectorEntry, this);
   quickGroup_ = new QuickOperationsGroup(context_, *beat_, selectorEntry, this);
   side->addWidget(bonusGroup_);
   side->addWidget(quickGroup_);
   side->addStretch(1);
-  for (int b = 0; b < kBattleBonusCount; ++b)
-    boxes[kFirstBonusItem - 1 + b] = bonusGroup_->valueBox(b);
-
-  for (int item = 1; item <= kBattleValueBoxCount; ++item) {
-    ValueBox* box = boxes[item - 1];
-    box->setWriteAction([this, item](const QString& text) {
-      if (selected_) {
-        WriteBattleValueBox(context_.memory, context_.game, *selected_, item, BoxNumber(text));
-      }
-    });
-    valueBoxes_.set(item, box);
-  }
+  for (int item = 1; item <= kBattleValueBoxCount; ++item) valueBoxes_.set(item, box(item));
   for (int s = 0; s < kBattleStatusCount; ++s) statusBoxes_.set(s + 1, statusChecks[s]);
   valueBoxes_.requireFilled();
   statusBoxes_.requireFilled();
@@ -189,15 +177,10 @@ void BattleGroup::refresh() {
     if (hooks_.miniGames) hooks_.miniGames(ReadMiniGames(memory, game));
     return;
   }
-  selected_ = reading->selected;
-  for (int i = 0; i < 6; ++i) valueBoxes_.at(1 + i)->showValue(reading->vitals[i]);
-  for (int b = 0; b < kBattleBonusCount; ++b) {
-    valueBoxes_.at(kFirstBonusItem + b)->showText(FloatText(reading->bonuses[b]));
-  }
+  selected_ = reading->record.address();
+  fields_.setRecord(*selected_);
+  fields_.load(reading->record);
   for (int s = 0; s < kBattleStatusCount; ++s)
     statusBoxes_.at(s + 1)->setChecked(reading->statuses[s]);
-  for (int s = 0; s < kBattleStatusCount; ++s) {
-    valueBoxes_.at(kFirstRoundsItem + s)->showValue(reading->rounds[s]);
-  }
   if (hooks_.miniGames) hooks_.miniGames(ReadMiniGames(memory, game));
 }

@@ -9,6 +9,7 @@
 #include "pages/character/mini_game_rules.h"
 #include "shell/control_array.h"
 #include "shell/editor_context.h"
+#include "shell/record_field_controls.h"
 
 class BattleLockBeat;
 class LockSwitch;
@@ -72,6 +73,9 @@ class BattleGroup : public QGroupBox {
   QLineEdit* statusRounds_ = nullptr;
   QLineEdit* enemyHold_ = nullptr;
   QCheckBox* allMembers_ = nullptr;
+  // The value boxes' controls, built from BattleValueBoxFields; their writes go to the record
+  // of the last refresh in battle.
+  RecordFieldControls fields_{BattleValueBoxFields(), context_};
   ControlArray<ValueBox> valueBoxes_{"battle value boxes", kBattleValueBoxCount};
   ControlArray<QCheckBox> statusBoxes_{"battle status check boxes", kBattleStatusCount};
   std::array<LockSwitch*, 3> memberLocks_{};

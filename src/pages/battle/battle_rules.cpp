@@ -1,11 +1,14 @@
 #include "pages/battle/battle_rules.h"
 
+#include <string>
+
 #include "link/game_watcher.h"
 #include "link/process_memory.h"
 
 namespace {
 
 namespace f = combatant_field;
+using record_field::Kind;
 
 constexpr BattleStatus kStatuses[kBattleStatusCount] = {
     {"水毒", true},  {"火毒", true},  {"风毒", true},  {"毒雷", true}, {"土毒", true},
@@ -50,27 +53,29 @@ const char* BattleBonusLabel(int bonus) {
   return kBonusLabels[bonus];
 }
 
-BattleValueField BattleValueBoxField(int item) {
-  BattleValueField field;
-  field.item = item;
-  if (item >= 1 && item <= kVitalBoxCount) {
-    field.offset = f::kJing + 4 * (item - 1);
-    field.kind = BattleFieldKind::Int32;
-    field.name = kVitalBoxNames[item - 1];
-  } else if (item >= kFirstRoundsItem && item < kFirstBonusItem) {
-    const int status = item - kFirstRoundsItem;
-    field.offset = f::kStatusRounds + 2 * status;
-    field.kind = BattleFieldKind::Int16;
-    field.name = std::string(kStatuses[status].label) + "回合";
-  } else if (item >= kFirstBonusItem && item <= kBattleValueBoxCount) {
-    const int bonus = item - kFirstBonusItem;
-    field.offset = f::kBonuses + 4 * bonus;
-    field.kind = BattleFieldKind::WholeFloat;
-    field.name = std::string(kBonusLabels[bonus]) + "数值";
-  } else {
-    field.item = 0;
-  }
-  return field;
+RecordFieldTable BattleValueBoxFields() {
+  static const auto rows = [] {
+    // The rounds and bonus boxes are named after their check boxes ("毒雷回合", "降气耗数值").
+    static std::array<std::string, kBattleValueBoxCount> names;
+    std::array<RecordField, kBattleValueBoxCount> table{};
+    for (int i = 0; i < kVitalBoxCount; ++i) {
+      names[i] = kVitalBoxNames[i];
+      table[i] = {.offset = f::kJing + 4 * i};
+    }
+    for (int s = 0; s < kBattleStatusCount; ++s) {
+      const int k = kFirstRoundsItem - 1 + s;
+      names[k] = std::string(kStatuses[s].label) + "回合";
+      table[k] = {.offset = f::kStatusRounds + 2 * s, .width = 2};
+    }
+    for (int b = 0; b < kBattleBonusCount; ++b) {
+      const int k = kFirstBonusItem - 1 + b;
+      names[k] = std::string(kBonusLabels[b]) + "数值";
+      table[k] = {.offset = f::kBonuses + 4 * b, .kind = Kind::Float, .wholeNumber = true};
+    }
+    for (int k = 0; k < kBattleValueBoxCount; ++k) table[k].name = names[k].c_str();
+    return table;
+  }();
+  return rows;
 }
 
 uint32_t CombatantAddress(uint32_t battleData, int slot) {
@@ -87,35 +92,13 @@ std::optional<BattleReading> ReadBattle(const ProcessMemory& memory, const GameL
                                         int slot) {
   if (!IsInBattle(memory, game.gamePid)) return std::nullopt;
   if (slot < 0 || slot >= kCombatantSlotCount) slot = 0;
-  BattleReading reading;
-  reading.selected = CombatantAddress(BattleDataAddress(memory, game), slot);
-  const CombatantRecordCopy record(memory, game.gamePid, reading.selected);
-  for (int i = 0; i < kVitalBoxCount; ++i) reading.vitals[i] = record.Int32(f::kJing + 4 * i);
-  for (int b = 0; b < kBattleBonusCount; ++b)
-    reading.bonuses[b] = record.Float(f::kBonuses + 4 * b);
-  for (int s = 0; s < kBattleStatusCount; ++s) {
-    reading.statuses[s] = record.Byte(f::kStatusFlags + s) != 0;
-    reading.rounds[s] = record.Int16(f::kStatusRounds + 2 * s);
-  }
+  const RecordSpan span = SpanOf(BattleValueBoxFields());
+  BattleReading reading{RecordBytes::ReadOrFieldByField(
+      memory, game.gamePid, CombatantAddress(BattleDataAddress(memory, game), slot), span.first,
+      span.size)};
+  for (int s = 0; s < kBattleStatusCount; ++s)
+    reading.statuses[s] = reading.record.number(f::kStatusFlags + s, 1) != 0;
   return reading;
-}
-
-void WriteBattleValueBox(const ProcessMemory& memory, const GameLink& game, uint32_t selected,
-                         int item, int32_t value) {
-  const BattleValueField field = BattleValueBoxField(item);
-  if (field.item == 0 || !IsInBattle(memory, game.gamePid)) return;
-  const uint32_t address = selected + static_cast<uint32_t>(field.offset);
-  switch (field.kind) {
-    case BattleFieldKind::Int32:
-      memory.WriteInt32(game.gamePid, address, value);
-      break;
-    case BattleFieldKind::Int16:
-      memory.WriteInt16(game.gamePid, address, value);
-      break;
-    case BattleFieldKind::WholeFloat:
-      memory.WriteFloat(game.gamePid, address, static_cast<float>(value));
-      break;
-  }
 }
 
 std::optional<bool> ToggleCombatantStatus(const ProcessMemory& memory, const GameLink& game,

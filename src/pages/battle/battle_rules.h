@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "pages/battle/combatant_record.h"
 #include "pages/character/character_rules.h"
+#include "shell/record_fields.h"
 
 struct GameLink;
 class ProcessMemory;
@@ -55,20 +55,14 @@ std::span<const int> ClearableHarmfulStatuses();
 inline constexpr int kBattleBonusCount = 8;
 const char* BattleBonusLabel(int bonus);
 
-// The 40 value boxes of the battle group, a table in the order the group numbers them (item 1
-// first): the vital values, the rounds of each status, the bonus values. The name says what a box
-// holds, for boxes that have no label of their own.
-enum class BattleFieldKind { Int32, Int16, WholeFloat };
-struct BattleValueField {
-  int item = 0;
-  int32_t offset = 0;
-  BattleFieldKind kind = BattleFieldKind::Int32;
-  std::string name;  // UTF-8
-};
+// The 40 value boxes of the battle group, a field table in the order the group numbers them
+// (item k is row k - 1): the vital values (int32), the rounds of each status (int16), the bonus
+// values (floats holding whole numbers). The boxes have no label; a row's name says what its box
+// holds.
 inline constexpr int kBattleValueBoxCount = 6 + kBattleStatusCount + kBattleBonusCount;
 inline constexpr int kFirstRoundsItem = 7;
 inline constexpr int kFirstBonusItem = kFirstRoundsItem + kBattleStatusCount;
-BattleValueField BattleValueBoxField(int item);  // item 1..40
+RecordFieldTable BattleValueBoxFields();
 
 // CombatantAddress(k) = P + 0x24C + k * 0x37C.
 uint32_t CombatantAddress(uint32_t battleData, int slot);
@@ -78,24 +72,16 @@ uint32_t CombatantAddress(uint32_t battleData, int slot);
 // slot 0. Absent members are skipped later, by the tick.
 std::vector<int> MemberTargets(bool allTicked, int selectorEntry);
 
-// One refresh's reading of the record chosen in the selector. Values that could not be read
-// show their fallbacks (-1, off).
+// One refresh's reading of the record chosen in the selector, in one block (its span of
+// BattleValueBoxFields, which holds the status flags too). Values that could not be read show
+// their fallbacks (-1, off).
 struct BattleReading {
-  uint32_t selected = 0;  // SelectedCombatant
-  std::array<int32_t, 6> vitals{};
-  std::array<float, kBattleBonusCount> bonuses{};
+  RecordBytes record;  // its address is SelectedCombatant
   std::array<bool, kBattleStatusCount> statuses{};
-  std::array<int16_t, kBattleStatusCount> rounds{};
 };
 // None outside battle.
 std::optional<BattleReading> ReadBattle(const ProcessMemory& memory, const GameLink& game,
                                         int slot);
-
-// A value box's edit, in battle only: item 1..6 as int32, 7..32 as int16 rounds, 33..40 as a float
-// holding the whole number. Nothing is written outside battle; `selected` is taken as given (the
-// battle group calls this only once a refresh has chosen a record).
-void WriteBattleValueBox(const ProcessMemory& memory, const GameLink& game, uint32_t selected,
-                         int item, int32_t value);
 
 // A status check box's click, in battle only: a status that is on goes off with 0 rounds, one
 // that is off goes on with `rounds`. Returns whether the status is now on; none when nothing was

@@ -11,7 +11,7 @@ namespace rows = enemy_rows;
 
 namespace {
 
-constexpr RecordSectionSpec kSections[rows::kSectionCount] = {};
+constexpr RecordSectionDescriptor kSections[rows::kSectionCount] = {};
 // Each magic selector and its level selector share a line.
 constexpr int kPairs[rows::kSectionCount] = {4, 4, 4, 4, 4, 4};
 
@@ -47,8 +47,8 @@ void BeforeLoad(RecordFieldColumn& column, const RecordBytes&, int row) {
 
 }  // namespace
 
-const RecordPageSpec& EnemyParamsSpec() {
-  static const RecordPageSpec spec{
+const RecordPageDescriptor& EnemyParamsDescriptor() {
+  static const RecordPageDescriptor descriptor{
       .listTitle = "敌人参数读取",
       .editTitle = "敌人参数修改",
       .texts = {.readNames = "读取敌人名称",
@@ -68,7 +68,7 @@ const RecordPageSpec& EnemyParamsSpec() {
       .setUp = SetUp,
       .beforeLoad = BeforeLoad,
   };
-  return spec;
+  return descriptor;
 }
 
 ValueBox* EnemyAttributeBox(RecordEditGroup& edit, int index) {

@@ -15,7 +15,7 @@ class ValueBox;
 // shared record page: the name box sits in the list group with controls of its own, the search
 // compares the rows' GBK bytes, a rename renames the kind's row but never a member's, and
 // "人物模型" shows the model catalog's entry of the chosen row, not the model id stored.
-const RecordPageSpec& EnemyParamsSpec();
+const RecordPageDescriptor& EnemyParamsDescriptor();
 
 // The two groups of page 8 once they sit in the main window.
 using EnemyParamsPage = InstalledRecordPage;

@@ -9,6 +9,7 @@
 #include "pages/battle/battle_locks.h"
 #include "shell/box_number.h"
 #include "shell/lock_switch.h"
+#include "shell/record_field_controls.h"
 #include "shell/value_box.h"
 
 namespace {
@@ -19,7 +20,8 @@ constexpr int kSmallBoxWidth = 64;
 }  // namespace
 
 PlayerBonusGroup::PlayerBonusGroup(const EditorContext& context, BattleLockBeat& beat,
-                                   std::function<int()> selectorEntry, QWidget* parent)
+                                   RecordFieldControls& fields, std::function<int()> selectorEntry,
+                                   QWidget* parent)
     : QGroupBox(QStringLiteral("战斗数据＝我方专有"), parent),
       context_(context),
       selectorEntry_(std::move(selectorEntry)) {
@@ -42,8 +44,8 @@ PlayerBonusGroup::PlayerBonusGroup(const EditorContext& context, BattleLockBeat&
       HoldBonusAtLeast(period, b, BoxNumber(lockValue_->text()), members);
     });
     locks_[b] = lock;
-    auto* box = new ValueBox(this);
-    box->setAccessibleName(QString::fromStdString(BattleValueBoxField(kFirstBonusItem + b).name));
+    fields.buildUnplaced(kFirstBonusItem - 1 + b, this);
+    ValueBox* box = fields.box(kFirstBonusItem - 1 + b);
     box->setMaximumWidth(kSmallBoxWidth);
     boxes_[b] = box;
     const int row = b / kBonusColumns;

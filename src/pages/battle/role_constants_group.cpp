@@ -14,14 +14,14 @@ namespace {
 // The constants stand in two columns of twelve; the step box and its buttons below them.
 constexpr int kConstantsPerColumn = 12;
 
-struct SpeedButtonSpec {
+struct SpeedButtonPlace {
   SpeedButton button;
   const char* caption;
   int row;
   int column;
 };
 // Walking on the first row, running on the second: up, back to the game's value, down.
-constexpr SpeedButtonSpec kSpeedButtons[] = {
+constexpr SpeedButtonPlace kSpeedButtons[] = {
     {SpeedButton::WalkUp, "走＋", 0, 0},     {SpeedButton::WalkDefault, "走原", 0, 1},
     {SpeedButton::WalkDown, "走－", 0, 2},   {SpeedButton::RunUp, "跑＋", 1, 0},
     {SpeedButton::RunDefault, "跑原", 1, 1}, {SpeedButton::RunDown, "跑－", 1, 2},
@@ -62,12 +62,12 @@ void RoleConstantsGroup::buildControls() {
   step_ = new QLineEdit(QStringLiteral("30"), this);
   step_->setAccessibleName(QStringLiteral("步长"));
   steps->addWidget(step_, 0, 3, 2, 1);
-  for (const SpeedButtonSpec& spec : kSpeedButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
+  for (const SpeedButtonPlace& place : kSpeedButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(place.caption), this);
     connect(button, &QPushButton::clicked, this,
-            [this, which = spec.button] { clickSpeedButton(which); });
-    speedButtons_[static_cast<int>(spec.button)] = button;
-    steps->addWidget(button, spec.row, spec.column);
+            [this, which = place.button] { clickSpeedButton(which); });
+    speedButtons_[static_cast<int>(place.button)] = button;
+    steps->addWidget(button, place.row, place.column);
   }
   grid->addLayout(steps, kConstantsPerColumn + 1, 0, 1, 4);
   grid->setRowStretch(kConstantsPerColumn + 2, 1);

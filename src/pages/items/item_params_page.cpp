@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr RecordSectionSpec kSections[kItemSectionCount] = {
-    {},                                  // kItemNameSection: the list column's holder
-    {},                                  // kItemMainSection
-    {},                                  // kItemUsersSection
-    {},                                  // kItemVitalsSection
-    {.box = true},                       // kItemAttributesSection
-    {.title = "武器状态"},               // kItemWeaponSection
-    {.title = "物品效果"},               // kItemEffectSection
-    {},                                  // kItemRecipeSection
-    {},                                  // kItemDescriptionSection
+constexpr RecordSectionDescriptor kSections[kItemSectionCount] = {
+    {},                     // kItemNameSection: the list column's holder
+    {},                     // kItemMainSection
+    {},                     // kItemUsersSection
+    {},                     // kItemVitalsSection
+    {.box = true},          // kItemAttributesSection
+    {.title = "武器状态"},  // kItemWeaponSection
+    {.title = "物品效果"},  // kItemEffectSection
+    {},                     // kItemRecipeSection
+    {},                     // kItemDescriptionSection
 };
 // Pairs of label and control per line, section by section: an amount and its kind take two.
 constexpr int kPairs[kItemSectionCount] = {1, 3, 5, 6, 4, 6, 5, 3, 1};
@@ -73,8 +73,8 @@ void AfterLoad(RecordFieldColumn& column, const RecordBytes& record, int row) {
 
 }  // namespace
 
-const RecordPageSpec& ItemParamsSpec() {
-  static const RecordPageSpec spec{
+const RecordPageDescriptor& ItemParamsDescriptor() {
+  static const RecordPageDescriptor descriptor{
       .listTitle = "物品参数读取",
       .editTitle = "物品参数修改",
       .texts = {.readNames = "读取物品名称",
@@ -96,5 +96,5 @@ const RecordPageSpec& ItemParamsSpec() {
       .beforeLoad = BeforeLoad,
       .afterLoad = AfterLoad,
   };
-  return spec;
+  return descriptor;
 }

@@ -9,4 +9,4 @@
 // changes it). Beyond the shared record page it shows the parts only some item types have for
 // those types, lists the "特殊" codes of the record's type, and points "物品模型" at the chosen
 // row. Nothing is written before a record has been read.
-const RecordPageSpec& ItemParamsSpec();
+const RecordPageDescriptor& ItemParamsDescriptor();

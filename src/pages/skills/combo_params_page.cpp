@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr RecordSectionSpec kSections[kComboSectionCount] = {
+constexpr RecordSectionDescriptor kSections[kComboSectionCount] = {
     {},  // kComboTextSection
     {},  // kComboRowsSection
     {},  // kComboMainSection
@@ -45,8 +45,8 @@ void SetUp(RecordFieldColumn& column, const CatalogModels& catalogs) {
 
 }  // namespace
 
-const RecordPageSpec& ComboParamsSpec() {
-  static const RecordPageSpec spec{
+const RecordPageDescriptor& ComboParamsDescriptor() {
+  static const RecordPageDescriptor descriptor{
       .listTitle = "合击参数读取",
       .texts = {.readNames = "读取合击名称", .list = "合击列表"},  // no search
       .fields = ComboFieldTable(),
@@ -58,5 +58,5 @@ const RecordPageSpec& ComboParamsSpec() {
       .address = Address,
       .setUp = SetUp,
   };
-  return spec;
+  return descriptor;
 }

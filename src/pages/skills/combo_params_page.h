@@ -7,4 +7,4 @@
 // names the skill catalog keeps for them), the button that reads the game's own names, the
 // chosen combo's record address, and beside them every field of its record, each written the
 // moment its control changes. The page has no search and no rename.
-const RecordPageSpec& ComboParamsSpec();
+const RecordPageDescriptor& ComboParamsDescriptor();

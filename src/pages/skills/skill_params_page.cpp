@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr RecordSectionSpec kSections[kSkillSectionCount] = {
+constexpr RecordSectionDescriptor kSections[kSkillSectionCount] = {
     {},  // kSkillTextSection: the list column's holder
     {},  // kSkillMainSection
     {},  // kSkillVitalsSection
@@ -48,8 +48,8 @@ void SetUp(RecordFieldColumn& column, const CatalogModels& catalogs) {
 
 }  // namespace
 
-const RecordPageSpec& SkillParamsSpec() {
-  static const RecordPageSpec spec{
+const RecordPageDescriptor& SkillParamsDescriptor() {
+  static const RecordPageDescriptor descriptor{
       .listTitle = "技能参数读取",
       .editTitle = "技能参数修改",
       .texts = {.readNames = "读取技能名称",
@@ -67,5 +67,5 @@ const RecordPageSpec& SkillParamsSpec() {
       .gate = RecordWriteGate::NameWhileChosen,
       .setUp = SetUp,
   };
-  return spec;
+  return descriptor;
 }

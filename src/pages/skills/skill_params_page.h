@@ -7,4 +7,4 @@
 // search, the button that reads the game's own names, the chosen skill's name, description and
 // record address) and the group "技能参数修改" (every other field, each written the moment its
 // control changes). The name is written only while a list row is chosen.
-const RecordPageSpec& SkillParamsSpec();
+const RecordPageDescriptor& SkillParamsDescriptor();

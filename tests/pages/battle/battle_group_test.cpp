@@ -124,8 +124,11 @@ TEST_F(BattleGroupTest, OutsideBattleTheRefreshOnlyFeedsTheMiniGameHook) {
   EXPECT_TRUE(game.fake.writes().empty());
 }
 
-// Edits go to the combatant of the last refresh in battle, and nowhere before one.
+// Edits go to the combatant of the last refresh in battle, and nowhere before one. Typed numbers
+// are truncated toward zero and written in the field's own width.
 TEST_F(BattleGroupTest, TypingWritesToTheRecordOfTheLastRefresh) {
+  game.SetStatus(5, 3, 1, 0x7777);
+  game.SetStatus(5, 4, 1, 0x5555);
   Type(Box(1), "999");
   EXPECT_TRUE(game.fake.writes().empty());
   group.refresh();
@@ -135,6 +138,11 @@ TEST_F(BattleGroupTest, TypingWritesToTheRecordOfTheLastRefresh) {
   group.refresh();
   Type(Box(40), "2.5");
   EXPECT_EQ(game.fake.PeekFloat(G::BonusAt(5, 7)), 2.0f);
+  Type(Box(10), "70000");
+  EXPECT_EQ(game.Peek16(G::Rounds(5, 3)), static_cast<int16_t>(70000 & 0xFFFF));
+  EXPECT_EQ(game.Peek16(G::Rounds(5, 4)), 0x5555);  // the neighbour stays
+  Type(Box(1), "abc");
+  EXPECT_EQ(game.fake.Peek32(G::At(5, G::kJingNow)), 0);
   game.SetInBattle(false);
   game.fake.ClearWrites();
   Type(Box(1), "7");

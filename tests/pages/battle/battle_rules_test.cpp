@@ -7,6 +7,7 @@
 
 #include "fake_battle_game.h"
 #include "shell/box_number.h"
+#include "shell/record_fields.h"
 
 namespace {
 
@@ -28,26 +29,29 @@ TEST(BattleTables, StatusClassesAndValueBoxesFollowTheRecord) {
   for (int s : ClearableHarmfulStatuses()) EXPECT_TRUE(s != 17 && s != 18) << s;
   EXPECT_EQ(ClearableHarmfulStatuses().size(), 15u);
 
+  using record_field::Kind;
   const struct {
     int item;
     int32_t offset;
-    BattleFieldKind kind;
+    Kind kind;
+    int width;
   } rows[] = {
-      {1, 0x00, BattleFieldKind::Int32},       {2, 0x04, BattleFieldKind::Int32},
-      {6, 0x14, BattleFieldKind::Int32},       {7, 0x27C, BattleFieldKind::Int16},
-      {10, 0x282, BattleFieldKind::Int16},     {32, 0x2AE, BattleFieldKind::Int16},
-      {33, 0x44, BattleFieldKind::WholeFloat}, {40, 0x60, BattleFieldKind::WholeFloat},
+      {1, 0x00, Kind::Number, 4},  {2, 0x04, Kind::Number, 4},   {6, 0x14, Kind::Number, 4},
+      {7, 0x27C, Kind::Number, 2}, {10, 0x282, Kind::Number, 2}, {32, 0x2AE, Kind::Number, 2},
+      {33, 0x44, Kind::Float, 4},  {40, 0x60, Kind::Float, 4},
   };
+  const RecordFieldTable fields = BattleValueBoxFields();
+  ASSERT_EQ(fields.size(), 40u) << "items 1..40, none more";
   for (const auto& row : rows) {
-    const BattleValueField field = BattleValueBoxField(row.item);
-    EXPECT_EQ(field.item, row.item);
+    const RecordField& field = fields[static_cast<size_t>(row.item - 1)];
     EXPECT_EQ(field.offset, row.offset) << row.item;
     EXPECT_EQ(field.kind, row.kind) << row.item;
-    EXPECT_FALSE(field.name.empty());
+    EXPECT_EQ(field.width, row.width) << row.item;
+    EXPECT_EQ(field.wholeNumber, row.kind == Kind::Float) << row.item;
+    EXPECT_FALSE(std::string_view(field.name ? field.name : "").empty()) << row.item;
   }
-  EXPECT_EQ(BattleValueBoxField(10).name, "毒雷回合");
-  EXPECT_EQ(BattleValueBoxField(0).item, 0);
-  EXPECT_EQ(BattleValueBoxField(41).item, 0);
+  EXPECT_STREQ(fields[9].name, "毒雷回合");
+  EXPECT_STREQ(fields[39].name, "经验升数值");
 }
 
 TEST(BattleTargets, MemberTargetsFollowTheSwitchAndTheSelector) {
@@ -64,21 +68,30 @@ TEST_F(BattleRulesTest, CombatantAddressesFollowTheBattleDataPointer) {
   EXPECT_EQ(CombatantAddress(battleData, 10), G::kBattleData + 0x24C + 10 * 0x37C);
 }
 
+// What the value box of `item` shows for a reading.
+FieldShown Shown(const BattleReading& reading, int item) {
+  return ShowField(reading.record, BattleValueBoxFields()[static_cast<size_t>(item - 1)]);
+}
+
 TEST_F(BattleRulesTest, ReadingShowsTheChosenRecordAndWritesNothing) {
   game.SetVitals(6, 120, 300, 40, 100, 30, 80);
   game.fake.PokeFloat(G::BonusAt(6, 7), 2.5f);
   game.SetStatus(6, 3, 1, 4);
   game.SetStatus(6, 17, 2, -1);  // any non-zero flag counts as on
+  const int readsBefore = game.fake.reads();
   const auto reading = ReadBattle(game.memory, game.game, 6);
   ASSERT_TRUE(reading);
-  EXPECT_EQ(reading->selected, G::Record(6));
-  EXPECT_EQ(reading->vitals, (std::array<int32_t, 6>{120, 300, 40, 100, 30, 80}));
-  EXPECT_FLOAT_EQ(reading->bonuses[7], 2.5f);
+  EXPECT_EQ(reading->record.address(), G::Record(6));
+  std::array<int32_t, 6> vitals{};
+  for (int i = 0; i < 6; ++i) vitals[i] = Shown(*reading, 1 + i).number;
+  EXPECT_EQ(vitals, (std::array<int32_t, 6>{120, 300, 40, 100, 30, 80}));
+  EXPECT_FLOAT_EQ(Shown(*reading, kFirstBonusItem + 7).real, 2.5f);
   EXPECT_TRUE(reading->statuses[3]);
   EXPECT_TRUE(reading->statuses[17]);
   EXPECT_FALSE(reading->statuses[4]);
-  EXPECT_EQ(reading->rounds[3], 4);
-  EXPECT_EQ(reading->rounds[17], -1);
+  EXPECT_EQ(Shown(*reading, kFirstRoundsItem + 3).number, 4);
+  EXPECT_EQ(Shown(*reading, kFirstRoundsItem + 17).number, -1);
+  EXPECT_EQ(game.fake.reads(), readsBefore + 4) << "mode, two pointers and one record block";
   EXPECT_TRUE(game.fake.writes().empty());
 
   game.SetInBattle(false);
@@ -90,32 +103,21 @@ TEST_F(BattleRulesTest, ReadingFallsBackFieldByFieldWhenTheRecordIsNotWhole) {
   game.fake.Poke32(G::kGameContext + 0x10, 0x7000'0000);
   const auto reading = ReadBattle(game.memory, game.game, 0);
   ASSERT_TRUE(reading);
-  EXPECT_EQ(reading->vitals[0], -1);
-  EXPECT_FLOAT_EQ(reading->bonuses[0], -1.0f);
+  EXPECT_EQ(Shown(*reading, 1).number, -1);
+  EXPECT_FLOAT_EQ(Shown(*reading, kFirstBonusItem).real, -1.0f);
   EXPECT_FALSE(reading->statuses[0]);
-  EXPECT_EQ(reading->rounds[0], -1);
-}
+  EXPECT_EQ(Shown(*reading, kFirstRoundsItem).number, -1);
 
-// Typed numbers are truncated toward zero and written in the field's own width.
-TEST_F(BattleRulesTest, ValueBoxesWriteTruncatedNumbersInTheirWidths) {
-  const uint32_t enemy = G::Record(7);
-  game.SetStatus(7, 3, 1, 0x7777);
-  game.SetStatus(7, 4, 1, 0x5555);
-  WriteBattleValueBox(game.memory, game.game, enemy, 2, BoxNumber(std::string_view("12.9")));
-  EXPECT_EQ(game.fake.Peek32(G::At(7, G::kJingTop)), 12);
-  WriteBattleValueBox(game.memory, game.game, enemy, 40, BoxNumber(std::string_view("2.5")));
-  EXPECT_EQ(game.fake.PeekFloat(G::BonusAt(7, 7)), 2.0f);
-  WriteBattleValueBox(game.memory, game.game, enemy, 10, BoxNumber(std::string_view("70000")));
-  EXPECT_EQ(game.Peek16(G::Rounds(7, 3)), static_cast<int16_t>(70000 & 0xFFFF));
-  EXPECT_EQ(game.Peek16(G::Rounds(7, 4)), 0x5555);  // the neighbour stays
-  WriteBattleValueBox(game.memory, game.game, enemy, 1, BoxNumber(std::string_view("abc")));
-  EXPECT_EQ(game.fake.Peek32(G::At(7, G::kJingNow)), 0);
-
-  game.fake.ClearWrites();
-  WriteBattleValueBox(game.memory, game.game, enemy, 41, 5);
-  game.SetInBattle(false);
-  WriteBattleValueBox(game.memory, game.game, enemy, 1, 5);
-  EXPECT_TRUE(game.fake.writes().empty());
+  // A record cut short by the end of its memory: what lies inside it still reads.
+  constexpr uint32_t kCut = 0x0900'0000;
+  game.fake.Map(kCut, 0x1000);
+  const uint32_t battleData = kCut + 0x1000 - 0x100 - 0x24C;  // record 0 ends past the mapping
+  game.fake.Poke32(G::kGameContext + 0x10, static_cast<int32_t>(battleData));
+  game.fake.Poke32(battleData + 0x24C, 123);
+  const auto cut = ReadBattle(game.memory, game.game, 0);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(Shown(*cut, 1).number, 123);
+  EXPECT_EQ(Shown(*cut, kFirstRoundsItem).number, -1);
 }
 
 TEST_F(BattleRulesTest, AStatusClickSwitchesTheFlagWithItsRounds) {

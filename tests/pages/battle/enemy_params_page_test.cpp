@@ -70,7 +70,7 @@ class EnemyParamsGroupsTest : public testing::Test {
   RecordingMessages messages;
   EditorContext context{game.memory, game.game, sounds, messages};
   QWidget page;
-  RecordPage groups = MakeRecordPage(EnemyParamsSpec(), context, Catalogs());
+  RecordPage groups = MakeRecordPage(EnemyParamsDescriptor(), context, Catalogs());
   RecordEditGroup& edit = *groups.edit;
   RecordListGroup& list = *groups.list;
 };

@@ -51,7 +51,7 @@ class ItemParamsGroupTest : public testing::Test, protected RecordPageGame {
   static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
   bool Shown(ItemSection section) { return !editor.section(section)->isHidden(); }
 
-  RecordPage page = MakeRecordPage(ItemParamsSpec(), context, Catalogs());
+  RecordPage page = MakeRecordPage(ItemParamsDescriptor(), context, Catalogs());
   RecordListGroup& reader = *page.list;
   RecordEditGroup& editor = *page.edit;
 };

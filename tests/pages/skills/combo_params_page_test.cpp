@@ -49,7 +49,7 @@ class ComboParamsTest : public testing::Test, protected RecordPageGame {
   void Pick(int row, int entry) { PickEntry(C().selector(row), entry); }
   static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
 
-  RecordPage page = MakeRecordPage(ComboParamsSpec(), context, Catalogs());
+  RecordPage page = MakeRecordPage(ComboParamsDescriptor(), context, Catalogs());
   RecordListGroup& group = *page.list;
 };
 

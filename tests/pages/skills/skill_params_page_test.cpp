@@ -48,7 +48,7 @@ class SkillParamsTest : public testing::Test, protected RecordPageGame {
   void Pick(int row, int entry) { PickEntry(C().selector(row), entry); }
   static void Type(QWidget* box, const QString& text) { TypeInto(box, text); }
 
-  RecordPage page = MakeRecordPage(SkillParamsSpec(), context, Catalogs());
+  RecordPage page = MakeRecordPage(SkillParamsDescriptor(), context, Catalogs());
   RecordListGroup& reader = *page.list;
   RecordEditGroup& editor = *page.edit;
 };
