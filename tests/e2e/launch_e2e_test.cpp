@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -53,6 +54,26 @@ class LaunchE2E : public testing::Test {
     game = static_cast<pid_t>(
         XDisplayProbe(xvfb->display()).PidOfWindowTitled(kGameTitle, test_support::kLandLimit));
     return game;
+  }
+
+  // An editor that is to end by itself: what it wrote to its standard error, and its wait
+  // status once it ended (none when it was still running after 10 s, or without a pipe).
+  struct Ended {
+    std::string said;
+    std::optional<int> status;
+  };
+  static Ended RunToEnd(const std::string& display, EditorProcess::Options options) {
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0) return {};
+    options.stderr_fd = err[1];
+    EditorProcess ending(display, options);
+    close(err[1]);
+    Ended ended;
+    char buffer[512];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) ended.said.append(buffer, n);
+    close(err[0]);
+    ended.status = ending.WaitForExit(10s);
+    return ended;
   }
 
   std::unique_ptr<XvfbServer> xvfb;
@@ -128,19 +149,10 @@ TEST_F(LaunchE2E, AStarterThatIgnoresSigchldStillGetsTheGamesExitCode) {
 TEST_F(LaunchE2E, WithoutADisplayTheCommandIsNeverStarted) {
   const std::string marker = testing::TempDir() + "vantaru-launch-started-" + std::to_string(getpid());
   unlink(marker.c_str());
-  int err[2];
-  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
   EditorProcess::Options options;
   options.arguments = {"--", "sh", "-c", "touch " + marker};
   options.unset_env = {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"};
-  options.stderr_fd = err[1];
-  EditorProcess failing(":65000", options);  // no X server has that display
-  close(err[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  close(err[0]);
-  const std::optional<int> status = failing.WaitForExit(10s);
+  const auto [said, status] = RunToEnd(":65000", options);  // no X server has that display
   ASSERT_TRUE(status.has_value());
   ASSERT_TRUE(WIFEXITED(*status)) << "the editor did not end by itself: " << *status;
   EXPECT_NE(WEXITSTATUS(*status), 0);
@@ -151,18 +163,9 @@ TEST_F(LaunchE2E, WithoutADisplayTheCommandIsNeverStarted) {
 }
 
 TEST_F(LaunchE2E, ACommandThatCannotStartEndsTheEditorWithCode127) {
-  int err[2];
-  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
   EditorProcess::Options options;
   options.arguments = {"vantaru-no-such-game", "Game.exe"};
-  options.stderr_fd = err[1];
-  EditorProcess failing(xvfb->display(), options);
-  close(err[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  close(err[0]);
-  const std::optional<int> status = failing.WaitForExit(10s);
+  const auto [said, status] = RunToEnd(xvfb->display(), options);
   ASSERT_TRUE(status.has_value());
   ASSERT_TRUE(WIFEXITED(*status)) << "the editor crashed: " << *status;
   EXPECT_EQ(WEXITSTATUS(*status), 127);
