@@ -181,6 +181,10 @@ class SandboxRun {
       // The X server's socket stays reachable, as every sandbox that shows a window keeps it.
       request.argv.insert(request.argv.end(), {"--tmpfs", "/tmp", "--bind", "/tmp/.X11-unix",
                                                "/tmp/.X11-unix"});
+      // The game's own folder, as every sandbox binds the folder it runs the game from: the
+      // build tree may lie under /tmp.
+      const std::string folder = fs::path(WINE_SIM_PATH).parent_path().string();
+      request.argv.insert(request.argv.end(), {"--ro-bind", folder, folder});
     }
     if (case_.prefixInsideOnly) {
       request.argv.insert(request.argv.end(), {"--tmpfs", "/mnt", "--bind", prefix_, inside_});
