@@ -158,9 +158,12 @@ echo "== region text against one system call"
 
 echo
 echo "== the write journal's costs"
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_journal" \
-  --benchmark_filter='TypedWrite|AllItemsEmpty|RestoreAllTenThousand|LockPeriodJournalPage' \
-  --benchmark_format=csv 2>/dev/null | awk -F, '
+# One run per pair: Google Benchmark's CSV output stops at a benchmark whose counters differ
+# from the first one's.
+for pair in TypedWrite AllItemsEmpty RestoreAllTenThousand LockPeriodJournalPage; do
+  QT_QPA_PLATFORM=offscreen "$build/bench/bench_journal" --benchmark_filter="^BM_$pair" \
+    --benchmark_format=csv 2>/dev/null
+done | awk -F, '
   { gsub(/"/, "", $1); t[$1] = $4; unit[$1] = $5 }
   function ratio(label, with, without) {
     printf "%-42s %.2f (%s %s against %s %s)\n", label, t[with] / t[without], t[with], unit[with],
