@@ -377,6 +377,43 @@ TEST_F(RegistryTest, AVirtualStoreCopyOfTheKeyIsChangedTooAndSaidSo) {
   RegDeleteKeyW(HKEY_CURRENT_USER, copy.c_str());
 }
 
+// What the write journal reads before a change: each value as set, none for a missing one, and
+// the VirtualStore copy's value once the game reads a copy.
+TEST_F(RegistryTest, TheJournalsReadsGiveTheValuesTheGameReads) {
+  RegistryValue value;
+  ASSERT_TRUE(registry_.Query(kKey, "Number", value).ok());
+  EXPECT_EQ(value.kind, RegistryValue::Kind::Absent) << "no key yet";
+  ASSERT_TRUE(registry_.SetNumber(kKey, "Number", 0xC0000005u).ok());
+  ASSERT_TRUE(registry_.SetText(kKey, "Text", "D:\\游戏\\vtr3\\").ok());
+  ASSERT_TRUE(registry_.Query(kKey, "Number", value).ok());
+  EXPECT_EQ(value, (RegistryValue{RegistryValue::Kind::Number, 0xC0000005u, {}}));
+  ASSERT_TRUE(registry_.Query(kKey, "Missing", value).ok());
+  EXPECT_EQ(value.kind, RegistryValue::Kind::Absent);
+  RegistryValues values;
+  ASSERT_TRUE(registry_.ListValues(kKey, values).ok());
+  const RegistryValues expected = {
+      {"Number", {RegistryValue::Kind::Number, 0xC0000005u, {}}},
+      {"Text", {RegistryValue::Kind::Text, 0, "D:\\游戏\\vtr3\\"}}};
+  EXPECT_EQ(values, expected);
+
+  const std::wstring copy =
+      L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\WOW6432Node\\" +
+      WideFromUtf8(kKey).substr(9);
+  HKEY made = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, copy.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &made, nullptr),
+            ERROR_SUCCESS);
+  const DWORD copied = 9;
+  RegSetValueExW(made, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&copied),
+                 sizeof copied);
+  RegCloseKey(made);
+  ASSERT_TRUE(registry_.Query(kKey, "Number", value).ok());
+  EXPECT_EQ(value, (RegistryValue{RegistryValue::Kind::Number, 9, {}}));
+  ASSERT_TRUE(registry_.ListValues(kKey, values).ok());
+  EXPECT_EQ(values, (RegistryValues{{"Number", {RegistryValue::Kind::Number, 9, {}}}}));
+  RegDeleteKeyW(HKEY_CURRENT_USER, copy.c_str());
+}
+
 TEST_F(RegistryTest, AKeyWithSubkeysStaysAndAnEmptyOneGoes) {
   ASSERT_TRUE(registry_.SetNumber(std::string(kKey) + "\\Below", "Number", 1).ok());
   EXPECT_EQ(registry_.DeleteKey(kKey).problem, RegistryProblem::Missing);
