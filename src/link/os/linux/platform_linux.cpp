@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <ranges>
 #include <string_view>
 
 #include "link/journal_file.h"
@@ -62,8 +61,11 @@ std::vector<std::string> WindowPlatformsToTry(const char* display, const char* u
     names = wayland ? "wayland;xcb" : "xcb";
   }
   std::vector<std::string> platforms;
-  for (const auto part : names | std::views::split(';')) {
-    std::string name(part.begin(), part.end());
+  // Qt's list: names split at ';', each without its ":options".
+  for (size_t start = 0; start <= names.size();) {
+    const size_t end = std::min(names.find(';', start), names.size());
+    std::string name = names.substr(start, end - start);
+    start = end + 1;
     name = name.substr(0, name.find(':'));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
