@@ -50,6 +50,12 @@ Place MachinePlace(std::string_view key) {
   return {HKEY_LOCAL_MACHINE, WideFromUtf8(key), kView};
 }
 
+// Opens an existing key in its place's view with `access`.
+RegistryStatus Open(const Place& place, REGSAM access, Key& opened) {
+  return StatusOf(
+      RegOpenKeyExW(place.root, place.path.c_str(), 0, access | place.view, opened.out()));
+}
+
 // The per-user copy UAC's registry virtualisation keeps of HKLM\SOFTWARE\<rest> for a 32-bit
 // program without a manifest, HKCU\Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node
 // followed by <rest> (named with its WOW6432Node in the 64-bit view). None for a key outside
@@ -72,10 +78,7 @@ std::optional<Place> ExistingVirtualStore(std::string_view key) {
   auto place = VirtualStorePlace(key);
   if (!place) return std::nullopt;
   Key opened;
-  if (RegOpenKeyExW(place->root, place->path.c_str(), 0, KEY_READ | place->view, opened.out()) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  if (!Open(*place, KEY_READ, opened).ok()) return std::nullopt;
   return place;
 }
 
@@ -145,9 +148,7 @@ bool ValueOf(DWORD type, const std::vector<BYTE>& data, DWORD size, RegistryValu
 // Opens the key the game reads for reading: its VirtualStore copy where there is one, else the
 // machine's.
 RegistryStatus OpenSeen(std::string_view key, Key& opened) {
-  const Place place = ExistingVirtualStore(key).value_or(MachinePlace(key));
-  return StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                                opened.out()));
+  return Open(ExistingVirtualStore(key).value_or(MachinePlace(key)), KEY_QUERY_VALUE, opened);
 }
 
 }  // namespace
@@ -218,11 +219,7 @@ RegistryStatus WindowsRegistry::SetText(std::string_view key, std::string_view n
 RegistryStatus WindowsRegistry::DeleteValue(std::string_view key, std::string_view name) {
   return OnEveryCopy(key, [&](const Place& place, bool) -> RegistryStatus {
     Key opened;
-    if (RegistryStatus found = StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0,
-                                                      KEY_SET_VALUE | place.view, opened.out()));
-        !found.ok()) {
-      return found;
-    }
+    if (RegistryStatus found = Open(place, KEY_SET_VALUE, opened); !found.ok()) return found;
     return StatusOf(RegDeleteValueW(opened.get(), WideFromUtf8(name).c_str()));
   });
 }
@@ -232,11 +229,7 @@ RegistryStatus WindowsRegistry::DeleteKey(std::string_view key) {
     {
       // The registry refuses to delete a key with subkeys; such a key stays, as a missing one.
       Key opened;
-      if (RegistryStatus found = StatusOf(RegOpenKeyExW(place.root, place.path.c_str(), 0,
-                                                        KEY_READ | place.view, opened.out()));
-          !found.ok()) {
-        return found;
-      }
+      if (RegistryStatus found = Open(place, KEY_READ, opened); !found.ok()) return found;
       DWORD subkeys = 0;
       if (RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
